@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the core, window
+# and brelto-cli tests, then the core tests again built with AddressSanitizer and UBSan.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/install-deps.sh"
+jobs=$(nproc)
+
+echo "== format check"
+mapfile -t sources < <(cd "$here" && git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
+if command -v clang-format >/dev/null && [ ${#sources[@]} -gt 0 ]; then
+  (cd "$here" && clang-format --dry-run --Werror "${sources[@]}")
+fi
+
+echo "== build and test"
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$here/build" -j "$jobs"
+mkdir -p "$here/build/tests/xdg-runtime" && chmod 700 "$here/build/tests/xdg-runtime"
+ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+echo "== core tests with AddressSanitizer and UBSan"
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DBRELTO_SANITIZE=ON -DBRELTO_BUILD_UI=OFF -DBRELTO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$here/build-asan" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"

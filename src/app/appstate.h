@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/textfile.h"
+#include "dialogs/doctype.h"
+#include "lang/messages.h"
+#include "settings/runtimesettings.h"
+
+#include <QString>
+
+namespace brelto {
+
+struct SearchState {
+    QString lastSearchText;
+    bool lastMatchCase = false;
+    bool lastWholeWord = false;
+    int nextSearchStart = 0; // offset from 0 just past the last match
+};
+
+// The main window's state that commands read and change. Nothing else holds
+// document state: the text itself lives in the editor.
+struct AppState {
+    QString fileName;             // full path, message 0 for a new document, empty at start
+    TextFormat format;            // how the current document is stored on disk
+    bool saveCancelled = false;   // the last save prompt's answer was Cancel
+    int language = kEnglish;
+    QString dataFolder;           // with a trailing slash
+    QString statusWordWrap;       // status panel 2: empty, "WW=on" or "WW=off"
+    SearchState search;
+    RuntimeSettings settings;
+    DocTypeModel docType;         // the document-type dialog keeps its last choice
+
+    bool isUntitled() const;      // no file behind the document
+};
+
+} // namespace brelto

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/commands.h"
+
+#include <QString>
+
+namespace brelto {
+
+// The life cycle of the one document: new, open, save, save as, exports, print,
+// and the save-changes prompt that guards everything that would discard it.
+
+void setCurrentFile(CommandContext& ctx, const QString& path);
+// The save-changes prompt; sets app.saveCancelled only when it asks.
+void confirmSaveChanges(CommandContext& ctx);
+// True when the document may be replaced: asks first when it is modified.
+// A Yes whose save fails or whose Save As is cancelled counts as Cancel.
+bool mayDiscardDocument(CommandContext& ctx);
+
+void fileNew(CommandContext& ctx);
+void fileOpen(CommandContext& ctx);
+// Opens `path` without asking; false (with message 22) when it cannot be read,
+// and the current document then stays as it was.
+bool performFileOpen(CommandContext& ctx, const QString& path);
+// False when nothing was written (failure, or Save As cancelled).
+bool fileSave(CommandContext& ctx);
+bool fileSaveAs(CommandContext& ctx);
+void exportAscii(CommandContext& ctx);
+void exportUtf8(CommandContext& ctx);
+void filePrint(CommandContext& ctx);
+void fileExit(CommandContext& ctx);
+// Close request of the window: true when it may close.
+bool formCloseQuery(CommandContext& ctx);
+
+void setGeneratorMeta(EditorOps& editor);
+// The backup name for a document path: its extension replaced by ".BAK".
+QString backupFileName(const QString& path);
+
+} // namespace brelto

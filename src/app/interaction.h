@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace brelto {
+
+class DialogModel;
+
+enum class MessageKind { Plain, Information, Warning, Error };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// Everything a command asks or tells the user. The window shows real boxes and
+// dialogs; brelto-cli and the tests answer from a script and record what was shown.
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    virtual void message(const QString& text, MessageKind kind) = 0;
+    virtual Answer question(const QString& text, Buttons buttons) = 0;
+    // Shows a dialog for `model`: fields in, fields out. True when accepted.
+    virtual bool runDialog(DialogModel& model) = 0;
+    // A one-line input box; nullopt when cancelled.
+    virtual std::optional<QString> inputText(const QString& title, const QString& prompt,
+                                             const QString& preset) = 0;
+    // File choosers; an empty result means the user cancelled.
+    virtual QString chooseOpenFile(const QString& folder, const QString& filter) = 0;
+    virtual QString chooseSaveFile(const QString& folder, const QString& name,
+                                   const QString& filter) = 0;
+
+    // Window facilities. Without a window (brelto-cli, core tests) they do nothing.
+    enum class FindDialog { Find, Replace };
+    virtual void showFindDialog(FindDialog) {}
+    // Prints `text` after the print dialog; false when cancelled or failed.
+    virtual bool print(const QString& /*jobTitle*/, const QString& /*text*/) { return false; }
+    virtual void openHelp(int /*topic*/) {}
+    // Asks the main window to close (its close sequence still runs).
+    virtual void closeWindow() {}
+    virtual void setBusy(bool /*busy*/) {}
+};
+
+} // namespace brelto

@@ -1,0 +1,84 @@
+#include "app/scriptedinteraction.h"
+
+#include "dialogs/dialogmodel.h"
+
+namespace brelto {
+
+QStringList ScriptedInteraction::messages() const {
+    QStringList out;
+    for (const Shown& s : m_shown)
+        if (s.kind == QLatin1String("message") || s.kind == QLatin1String("question"))
+            out.append(s.text);
+    return out;
+}
+
+void ScriptedInteraction::message(const QString& text, MessageKind) {
+    m_shown.append({QStringLiteral("message"), text});
+}
+
+Answer ScriptedInteraction::question(const QString& text, Buttons buttons) {
+    m_shown.append({QStringLiteral("question"), text});
+    if (m_answers.empty()) {
+        // Nobody can answer: the safe choice is to change nothing.
+        m_unanswered = true;
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+    Answer a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+bool ScriptedInteraction::runDialog(DialogModel& model) {
+    m_shown.append({QStringLiteral("dialog"), model.dialogName()});
+    if (m_cancelDialogs) {
+        model.reject();
+        return false;
+    }
+    bool resultSet = false;
+    const QStringList results = model.resultFields();
+    for (const auto& [name, value] : m_fields) {
+        if (!model.fieldNames().contains(name))
+            continue; // a field of another dialog the same command may show
+        if (!model.setField(name, value)) {
+            m_fieldError = QStringLiteral("invalid value for field %1: %2").arg(name, value);
+            model.reject();
+            return false;
+        }
+        if (results.contains(name))
+            resultSet = true;
+    }
+    if (!resultSet)
+        model.accept();
+    return true;
+}
+
+std::optional<QString> ScriptedInteraction::inputText(const QString& title, const QString& prompt,
+                                                      const QString&) {
+    m_shown.append({QStringLiteral("input"), title + QLatin1String(": ") + prompt});
+    if (m_inputs.empty())
+        return std::nullopt;
+    QString s = m_inputs.front();
+    m_inputs.pop_front();
+    return s;
+}
+
+QString ScriptedInteraction::chooseOpenFile(const QString& folder, const QString&) {
+    m_shown.append({QStringLiteral("open-file"), folder});
+    if (m_files.empty())
+        return {};
+    QString s = m_files.front();
+    m_files.pop_front();
+    return s;
+}
+
+QString ScriptedInteraction::chooseSaveFile(const QString& folder, const QString& name,
+                                            const QString&) {
+    m_shown.append({QStringLiteral("save-file"), folder + QLatin1Char('|') + name});
+    if (m_files.empty())
+        return {};
+    QString s = m_files.front();
+    m_files.pop_front();
+    return s;
+}
+
+} // namespace brelto

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace brelto {
+
+// The fields of a dialog, named as in the code, so that a script (brelto-cli's
+// --field NAME=VALUE) can fill them the way a user fills the widgets.
+class DialogModel {
+public:
+    virtual ~DialogModel() = default;
+
+    // The class name of the dialog, e.g. "TFormDocType".
+    virtual QString dialogName() const = 0;
+    virtual QStringList fieldNames() const = 0;
+    virtual QString field(const QString& name) const = 0;
+    // False when the name is unknown or the value does not fit the field.
+    virtual bool setField(const QString& name, const QString& value) = 0;
+    // What OK does: compute the result members from the input members. A script
+    // that set a result member itself skips this (its value stands for the choice).
+    virtual void accept() {}
+    virtual QStringList resultFields() const { return {}; }
+    // Cancel: what the dialog leaves in its result members.
+    virtual void reject() {}
+};
+
+} // namespace brelto

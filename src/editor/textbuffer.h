@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/editorops.h"
+
+#include <QString>
+#include <array>
+
+namespace brelto {
+
+// The editor operations over a plain string: the document of brelto-cli and tests.
+class TextBuffer : public EditorOps {
+public:
+    explicit TextBuffer(const QString& text = {});
+
+    QString text() const override;
+    void setText(const QString& text) override;
+    int textLength() const override;
+    int lineCount() const override;
+    QString line(int index) const override;
+    void insertLine(int index, const QString& text) override;
+    void deleteLine(int index) override;
+    void addLine(const QString& text) override;
+    int selStart() const override;
+    void setSelStart(int offset) override;
+    int selLength() const override;
+    void setSelLength(int length) override;
+    QString selectedText() const override;
+    void replaceSelection(const QString& text) override;
+    LineColumn caret() const override;
+    void setCaret(LineColumn position) override;
+    LineColumn lineColumnOfOffset(int offset) const override;
+    int offsetOfLineColumn(LineColumn position) const override;
+    void gotoLineCentred(int line) override;
+    bool modified() const override;
+    void setModified(bool modified) override;
+    void undo() override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    void selectAll() override;
+    Bookmark bookmark(int n) const override;
+    void setBookmark(int n, LineColumn position) override;
+    void clearBookmark(int n) override;
+    bool wordWrap() const override;
+    void setWordWrap(bool on) override;
+
+    // Test and script helpers.
+    const QString& clipboard() const { return m_clipboard; }
+    void setClipboard(const QString& text) { m_clipboard = text; }
+    int undoDepth() const { return int(m_undo.size()); }
+
+private:
+    struct Snapshot {
+        QString text;
+        int selStart;
+        int selLength;
+    };
+    void pushUndo();
+    void edit(int start, int length, const QString& replacement);
+
+    QString m_text;
+    int m_selStart = 0;
+    int m_selLength = 0;
+    bool m_modified = false;
+    bool m_wordWrap = true;
+    QString m_clipboard;
+    std::vector<Snapshot> m_undo;
+    std::array<Bookmark, kBookmarkCount> m_bookmarks{};
+};
+
+} // namespace brelto
