@@ -1,10 +1,10 @@
 #pragma once
 
+#include "editor/highlighter.h"
+
 #include <Qsci/qsciscintilla.h>
 
 namespace brelto {
-
-enum class Highlighter { Html, Css, JavaScript, Xml, Php };
 
 // The source editor of the main window: QScintilla set up as the document's
 // editor (font, tabs, wrap, gutter, bookmarks, highlighting, completion after "<").
