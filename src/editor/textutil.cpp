@@ -15,6 +15,10 @@ QString asciiLower(QStringView text) {
     return out;
 }
 
+QString asciiLower(const QString& text) {
+    return asciiLower(QStringView(text));
+}
+
 qsizetype indexOfTerm(QStringView text, QStringView term, qsizetype from, bool matchCase) {
     const qsizetype n = text.size();
     const qsizetype m = term.size();

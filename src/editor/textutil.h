@@ -9,6 +9,7 @@ namespace brelto {
 // so umlauts and other letters keep their case (QString::toLower would fold them).
 QChar asciiLower(QChar c);
 QString asciiLower(QStringView text);
+QString asciiLower(const QString& text);
 
 // Index (from 0) of the first occurrence of `term` in `text` at or after `from`,
 // comparing with asciiLower when `matchCase` is false; -1 when there is none, the
