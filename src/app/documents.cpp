@@ -244,12 +244,10 @@ bool performFileOpen(CommandContext& ctx, const QString& path) {
 
     // The first open keeps a copy of the file as it was; later opens never
     // replace it, so the copy survives a series of edits and saves.
-    if (app.fileName != QLatin1String("untitled")) {
-        const QString backup = backupFileName(app.fileName);
-        const QFileInfo info(backup);
-        if (!info.exists() && !info.isSymLink() && !QFile::copy(fullPath, backup))
-            ctx.ui.message(message(23, app.language), MessageKind::Error);
-    }
+    const QString backup = backupFileName(fullPath);
+    const QFileInfo info(backup);
+    if (!info.exists() && !info.isSymLink() && !QFile::copy(fullPath, backup))
+        ctx.ui.message(message(23, app.language), MessageKind::Error);
     return true;
 }
 
