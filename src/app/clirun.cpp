@@ -1,6 +1,7 @@
 #include "app/clirun.h"
 
 #include "app/appstate.h"
+#include "app/documents.h"
 #include "app/scriptedinteraction.h"
 #include "app/textfile.h"
 #include "dialogs/dialogmodel.h"
@@ -334,6 +335,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
         app.fileName = message(0, options.language);
     else
         app.fileName = QFileInfo(options.file).absoluteFilePath();
+    app.highlighter = highlighterForPath(app.fileName);
     app.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                      QStringLiteral("/dederoze/");
 

@@ -72,11 +72,12 @@ QString TextBuffer::line(int index) const {
 }
 
 void TextBuffer::insertLine(int index, const QString& text) {
+    index = std::max(index, 0);
     if (index >= lineCount()) {
         addLine(text);
         return;
     }
-    edit(lineStarts()[std::max(index, 0)], 0, text + kLineEnd);
+    edit(lineStarts()[index], 0, text + kLineEnd);
 }
 
 void TextBuffer::deleteLine(int index) {

@@ -79,12 +79,13 @@ inline const std::vector<EditorOpsCase>& editorOpsCases() {
              return QString();
          },
          u""_s, u"a\r\nb\r\nx\r\ny"_s, 0, 0},
-        {"insert line into empty text", u""_s,
+        {"insert line into empty text, also at a negative index", u""_s,
          [](E& e) {
-             e.insertLine(0, u"x"_s);
+             e.insertLine(-1, u"x"_s);
+             e.insertLine(-3, u"y"_s);
              return QString();
          },
-         u""_s, u"x"_s, 0, 0},
+         u""_s, u"y\r\nx"_s, 0, 0},
         {"delete a middle line with its line end", u"a\r\nb\r\nc"_s,
          [](E& e) {
              e.deleteLine(1);
