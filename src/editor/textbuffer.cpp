@@ -158,6 +158,10 @@ void TextBuffer::setModified(bool modified) {
     m_modified = modified;
 }
 
+void TextBuffer::clearUndo() {
+    m_undo.clear();
+}
+
 void TextBuffer::undo() {
     if (m_undo.empty()) return;
     UndoStep step = std::move(m_undo.back());

@@ -35,6 +35,7 @@ public:
     bool modified() const override;
     void setModified(bool modified) override;
     void undo() override;
+    void clearUndo() override;
     void cut() override;
     void copy() override;
     void paste() override;
