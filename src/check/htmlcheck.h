@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/commands.h"
+#include "lang/messages.h"
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace brelto {
+
+// "Check HTML": rewrites a whole document into a tidier, XHTML-leaning form and reports
+// what it repaired. Every step works on the whole text and its cost grows about
+// linearly with the document, also on hostile input (no tag end, 100,000 nested
+// elements, megabytes on one line).
+//
+// Where a function takes or returns a "position", it counts from 1 (the first
+// character is position 1) and 0 means "none": these are the positions the check's
+// rules are written in. Positions outside the text are treated as absent, never read.
+
+// The script and style blocks taken out of the text while the rewriting runs, indexed
+// from 0 as their markers "<!--script0-->", "<!--style3-->" name them.
+struct ProtectedBlocks {
+    std::vector<QString> script;
+    std::vector<QString> style;
+};
+
+enum class BlockKind { Script = 0, Style = 1 };
+
+// What one run of the check keeps while it runs.
+struct CheckRun {
+    int language = kEnglish;
+    QString report;        // the balance analysis's lines, without heading or summary
+    int emptyTagCount = 0; // elements the empty-element removal took out
+    ProtectedBlocks blocks;
+    // Length of the text the editor holds while the new text is computed (the old
+    // document): findTextNoCase measures its limits against it, not against the text
+    // it searches.
+    int editorLength = 0;
+};
+
+// First occurrence of `sub` in `text` at or after position `start`, ignoring case;
+// 0 when `text` or `sub` is blank, when `sub` is longer than `editorLength` or when
+// `start` is not below `editorLength`. Only the first 100 characters of `sub` count.
+int findTextNoCase(const QString& sub, const QString& text, int start, int editorLength);
+// From the first "<!DOCTYPE" to the first ">" behind it; empty when either is missing.
+QString getDocType(const QString& text, int editorLength);
+
+QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& blocks);
+// Every marker of `kind` becomes a line break and its block. A block's own text is
+// not searched for markers again, so text that merely looks like a marker inside a
+// script cannot multiply the document.
+QString restoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks);
+
+// Whether position `position` lies inside a tag: no ">" follows, or a ">" follows
+// before the next "<".
+bool isInsideTag(QStringView text, int position);
+// Every line break inside a tag becomes one blank (of two in a row only the first).
+QString joinLineBreaksInTags(const QString& text);
+// The replacement table of the check, row by row.
+QString applyReplacementTable(const QString& text);
+// html, head, body and title completed where they are missing.
+QString completeSkeleton(const QString& text, int editorLength);
+
+// The first tag of `s`: from its first "<" (or its start) to its first ">"; empty
+// when there is no ">" or the ">" lies in front of the first "<".
+QString firstTag(QStringView s);
+// The first tag of `s` in lower case with every attribute value in double quotes and
+// in its own letter case (at most eleven values; the rest is lower-cased).
+QString rewriteTag(QStringView s);
+// Every tag of the text rewritten, and br, hr, img and input closed as "... />".
+QString rewriteTags(const QString& text);
+
+// One tag kind's openings (a lower-case prefix such as "<div" or "<b>") paired with
+// its closings; unpaired openings disabled, surplus closings blanked out, each repair
+// reported in `run.report`. The text keeps its length.
+QString balanceTags(const QString& text, const QString& opening, const QString& closing,
+                    CheckRun& run);
+// The opening prefix at `position` disabled ("<div" to "<!iv"), or the closing tag
+// there blanked out; found by searching from position - 1.
+QString disableTag(const QString& text, int position, const QString& tag);
+// The disabled openings behind the first "<body" restored, each marked "<!CheckThis>";
+// `disabled` is "<!iv", "<!pan", "<!able", "<!d" or "<!r". The text is trimmed first.
+QString markDisabledTags(const QString& text, const QString& disabled);
+// Elements of one kind whose content is empty or a non-breaking space taken out;
+// adds to `emptyTagCount`.
+QString removeEmptyElements(const QString& text, const QString& opening, const QString& closing,
+                            int& emptyTagCount);
+
+// The new text of the check's analysis; appends the balance lines to `run.report`.
+QString cleanHtmlCode(const QString& text, CheckRun& run);
+
+// The whole check of a document text, before the generator line is stamped: the
+// analysis, the empty-element removal and the restoring of disabled tags.
+struct CheckedText {
+    QString text;
+    QString report; // the complete report as the user sees it
+};
+CheckedText checkHtmlText(const QString& text, int language);
+
+// The command: the editor's document rewritten as one undo step, the report shown.
+void paragraph1Click(CommandContext& ctx);
+
+} // namespace brelto

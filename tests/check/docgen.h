@@ -1,0 +1,254 @@
+#pragma once
+
+// Random documents for the differential test and the fuzz target's seeds: tags of the
+// check's kinds in every letter case, with and without attributes, quotes (closed,
+// open, single), line breaks inside tags, missing and surplus closings, script and
+// style blocks (some unterminated), comments, declarations, entities, stray "<" and
+// ">", and text that looks like the check's own markers.
+
+#include <QString>
+#include <random>
+
+namespace brelto::docgen {
+
+using namespace Qt::StringLiterals;
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : m_rng(seed) {}
+
+    QString document(int pieces) {
+        QString out;
+        if (chance(30)) out += pick(kDoctypes);
+        if (chance(60)) out += pick({u"<html>", u"<HTML lang=de>", u"<html>\r\n", u""});
+        if (chance(50)) out += pick({u"<head>", u"<HEAD>\r\n", u""});
+        if (chance(40)) out += pick({u"<title>T", u"<title>Titel</title>", u"<TITLE>x</TITLE>"});
+        if (chance(30))
+            out += pick({u"<meta name=generator content=X>", u"<meta name=\"generator\" x>",
+                         u"<META NAME=GENERATOR CONTENT=\"Old\">"});
+        if (chance(50)) out += pick({u"</head>", u"</HEAD>\r\n", u""});
+        if (chance(60)) out += pick({u"<body>", u"<BODY BGCOLOR=#FFFFFF>", u"<body\r\nclass=a>"});
+        for (int i = 0; i < pieces; ++i)
+            out += piece(0);
+        if (chance(50)) out += pick({u"</body>", u"</BODY>\r\n"});
+        if (chance(50)) out += pick({u"</html>", u"</HTML>\r\n", u"</html>\r\n\r\n"});
+        if (chance(10)) out = u"\r\n  "_s + out;
+        return out;
+    }
+
+    // Loose pieces only, densely packed.
+    QString tokens(int count) {
+        QString out;
+        for (int i = 0; i < count; ++i)
+            out += chance(70) ? pick(kLoose) : piece(3);
+        return out;
+    }
+
+    // Many tiny blocks of one kind, so that markers outgrow what they stand for,
+    // ending right at the end of the text or a character before it.
+    QString tinyBlocks(int count) {
+        const QString block = pick({u"<style</style>", u"<script</script>", u"<STYLE></style>"});
+        QString out = pick({u"", u"<body>", u"x"});
+        for (int i = 0; i < count; ++i)
+            out += chance(97) ? block : pick(kLoose);
+        return out + pick({u"", u"", u"y", u"yz", u"<style"});
+    }
+
+    // An unstructured string from characters the check reacts to.
+    QString noise(int length) {
+        static const char16_t chars[] = u"<>=\"' /\r\n!-abdiprstvABDIPRST0123()&;:xyz\tä";
+        QString out;
+        for (int i = 0; i < length; ++i)
+            out += QChar(chars[below(int(std::size(chars)) - 1)]);
+        return out;
+    }
+
+private:
+    static constexpr const char16_t* kDoctypes[] = {
+        u"<!DOCTYPE html>\r\n",
+        u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+        u"\"http://www.w3.org/TR/html4/loose.dtd\">\r\n",
+        u"<!doctype html>",
+        u"<!DOCTYPE html",
+    };
+
+    QString piece(int depth) {
+        switch (below(depth > 4 ? 6 : 9)) {
+        case 0:
+            return word();
+        case 1:
+            return pick(kLoose);
+        case 2:
+            return pick({u"\r\n", u" ", u"\r\n\r\n", u"  ", u"&nbsp;", u"&NBSP;", u"&Nbsp;"});
+        case 3:
+            return voidTag();
+        case 4:
+            return closing(kind());
+        case 5:
+            return block();
+        default: {
+            const int k = kind();
+            QString out = opening(k);
+            const int inner = below(4);
+            for (int i = 0; i < inner; ++i)
+                out += piece(depth + 1);
+            if (!chance(20)) out += closing(k);
+            return out;
+        }
+        }
+    }
+
+    QString word() {
+        return pick({u"Text", u"hello", u"Wörter", u"a=b", u"x)", u"param1", u"Param0", u"1<2",
+                     u"a > b", u"\"q\"", u"it's"});
+    }
+
+    static constexpr const char16_t* kKinds[] = {
+        u"div",    u"span", u"table", u"tr",   u"td",    u"font", u"a",          u"strong",
+        u"b",      u"ul",   u"i",     u"em",   u"tbody", u"sup",  u"sub",        u"del",
+        u"strike", u"u",    u"small", u"h1",   u"h2",    u"h6",   u"blockquote", u"p",
+        u"li",     u"o:p",  u"title", u"html", u"head",  u"body",
+    };
+
+    int kind() { return below(int(std::size(kKinds))); }
+
+    QString name(int k) {
+        QString n = QString::fromUtf16(kKinds[k]);
+        if (chance(25)) n = n.toUpper();
+        return n;
+    }
+
+    QString attributes() {
+        QString out;
+        const int n = below(chance(5) ? 14 : 3);
+        for (int i = 0; i < n; ++i) {
+            out += pick({u" ", u"  ", u"\r\n", u" \r\n "});
+            out += pick({u"href", u"HREF", u"class", u"Width", u"name", u"style", u"onclick",
+                         u"border", u"param0", u"value"});
+            switch (below(9)) {
+            case 0:
+                break; // no value
+            case 1:
+                out += u"="_s + pick({u"Abc", u"10", u"#FFFFFF", u"x/y.GIF", u"", u"param1"});
+                break;
+            case 2:
+                out += u"=\""_s +
+                       pick({u"Some Value", u"a=b&C=D", u"", u"param0", u"x>y", u"p(1)"}) + u"\""_s;
+                break;
+            case 3:
+                out += u"='"_s + pick({u"single quoted", u"One"}) + u"'"_s;
+                break;
+            case 4:
+                out += u"=\""_s + pick({u"never closed", u"Open"}); // quote left open
+                break;
+            case 5:
+                out += u"="_s + pick({u"go(Here)", u"f(a,b", u"a\"b"});
+                break;
+            case 6:
+                out += u"= "_s + pick({u"X", u"y"});
+                break;
+            case 7:
+                out += u"="_s + pick({u"\"A\"\"B\"", u"\"\"", u"=="});
+                break;
+            default:
+                out += u"=\r\n"_s + pick({u"Z", u"\"Q\""});
+                break;
+            }
+        }
+        return out;
+    }
+
+    QString opening(int k) {
+        QString out = u"<"_s + pick({u"", u"", u"", u" ", u"  "}) + name(k);
+        if (chance(45)) out += attributes();
+        out += pick({u"", u"", u"", u" ", u"\r\n"});
+        out += u">";
+        return out;
+    }
+
+    QString closing(int k) {
+        return u"<"_s + pick({u"", u"", u"", u" "}) + u"/"_s + name(k) +
+               pick({u"", u"", u"", u" "}) + u">"_s;
+    }
+
+    QString voidTag() {
+        QString out = u"<"_s + pick({u"br", u"BR", u"hr", u"img", u"IMG", u"input", u"meta",
+                                     u"link", u"base", u"br/", u"br /", u"Hr"});
+        if (chance(50)) out += attributes();
+        return out + pick({u">", u" >", u"/>", u" />"});
+    }
+
+    QString block() {
+        const bool script = chance(60);
+        const QString tag =
+            script ? pick({u"script", u"SCRIPT", u"Script"}) : pick({u"style", u"STYLE"});
+        QString out = u"<"_s + tag + pick({u">", u" type=\"text/javascript\">", u"\r\n>"});
+        const int n = below(4);
+        for (int i = 0; i < n; ++i)
+            out += pick({u"var X = \"<B>\";", u"if (a < b && c > d) {}", u"\r\n",
+                         u"document.write('<DIV>');", u"<!--script0-->", u"<!--style1-->",
+                         u"p { color: RED }", u"<script>", u"</div>", u"&NBSP;"});
+        if (!chance(12)) out += u"</"_s + tag + u">"_s;
+        return out;
+    }
+
+    static constexpr const char16_t* kLoose[] = {
+        u"<",
+        u">",
+        u"<<",
+        u">>",
+        u"< <",
+        u"> >",
+        u"<!-- Comment With=Value -->",
+        u"<!--script0-->",
+        u"<!--SCRIPT1-->",
+        u"<!--style0-->",
+        u"<!iv>",
+        u"<!d",
+        u"<!CheckThis>",
+        u"<b></b>",
+        u"<STRONG></STRONG>",
+        u"<u>\r\n</u>",
+        u"<i>&nbsp;</i>",
+        u"<strong><br></strong>",
+        u"<table border=0 cellpadding=0>",
+        u"<param name=\"param1\" value=\"x\">",
+        u"<font> </font>",
+        u"<h2></h2>",
+        u"<span>&nbsp;</span>",
+        u"<a href=x></a>",
+        u"<tr>&nbsp;</tr>",
+        u"<a  href=y>",
+        u"<a>",
+        u"<body>",
+        u"</title>",
+        u"<title>",
+        u"<b class=x>",
+        u"=",
+        u"\"",
+        u"> <",
+        u"<!iv<!IV x>",
+        u"<!d <!d>",
+        u"<!pan",
+        u"<a x=1 y=<b>",
+        u"<=<>",
+        u"<br=<>",
+        u"<P \"X\"><B>",
+        u"<x a=\"<i>\">",
+        u"<style</style>",
+        u"<script</script>",
+    };
+
+    template <typename List> QString pick(const List& list) {
+        return QString::fromUtf16(list[below(int(std::size(list)))]);
+    }
+    QString pick(std::initializer_list<const char16_t*> list) {
+        return QString::fromUtf16(list.begin()[below(int(list.size()))]);
+    }
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    std::mt19937 m_rng;
+};
+
+} // namespace brelto::docgen
