@@ -3,9 +3,12 @@
 #include "app/interaction.h"
 #include "check/checktext.h"
 #include "check/htmlcheck.h"
+#include "check/tagindex.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
 #include "editor/textutil.h"
+
+#include <utility>
 
 namespace brelto {
 
@@ -21,31 +24,31 @@ QString extensionOf(const QString& fileName) {
     return asciiLower(QStringView(fileName).sliced(dot));
 }
 
-// Replaces the editor's text by `text` as one undo step: only the span between the
-// common beginning and the common end changes, so the window keeps its view and
-// bookmarks where the text stayed.
-void replaceChangedSpan(EditorOps& editor, const QString& before, const QString& after) {
+// The span that differs between two texts: from the end of their common beginning to
+// the start of their common end, never splitting a line end or a surrogate pair.
+struct Span {
+    qsizetype head = 0, tail = 0;
+};
+
+Span changedSpan(const QString& before, const QString& after) {
     const qsizetype shorter = qMin(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && before[head] == after[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    // Never split a line end or a surrogate pair at either edge of the span.
-    const auto splits = [](const QString& s, qsizetype at) {
-        return at > 0 && at < s.size() &&
-               ((s[at - 1] == u'\r' && s[at] == u'\n') ||
-                (s[at - 1].isHighSurrogate() && s[at].isLowSurrogate()));
+    Span s;
+    while (s.head < shorter && before[s.head] == after[s.head])
+        ++s.head;
+    while (s.tail < shorter - s.head &&
+           before[before.size() - 1 - s.tail] == after[after.size() - 1 - s.tail])
+        ++s.tail;
+    const auto splits = [](const QString& t, qsizetype at) {
+        return at > 0 && at < t.size() &&
+               ((t[at - 1] == u'\r' && t[at] == u'\n') ||
+                (t[at - 1].isHighSurrogate() && t[at].isLowSurrogate()));
     };
-    while (head > 0 && (splits(before, head) || splits(after, head)))
-        --head;
-    while (tail > 0 && (splits(before, before.size() - tail) || splits(after, after.size() - tail)))
-        --tail;
-    if (head == before.size() && head == after.size()) return;
-    editor.select(int(head), int(before.size() - head - tail));
-    editor.replaceSelection(after.sliced(head, after.size() - head - tail));
+    while (s.head > 0 && (splits(before, s.head) || splits(after, s.head)))
+        --s.head;
+    while (s.tail > 0 &&
+           (splits(before, before.size() - s.tail) || splits(after, after.size() - s.tail)))
+        --s.tail;
+    return s;
 }
 
 } // namespace
@@ -54,7 +57,8 @@ CheckedText checkHtmlText(const QString& text, int language) {
     CheckRun run;
     run.language = language;
     run.editorLength = int(text.size());
-    QString t = cleanHtmlCode(text, run);
+    IndexedText t{QString()};
+    cleanHtmlCodeInto(t, text, run);
 
     static const char16_t* const kEmptyKinds[][2] = {
         {u"<font", u"</font>"}, {u"<blockquote", u"</blockquote>"},
@@ -65,21 +69,19 @@ CheckedText checkHtmlText(const QString& text, int language) {
         {u"<h6", u"</h6>"},
     };
     for (const auto& kind : kEmptyKinds)
-        t = removeEmptyElements(t, QString::fromUtf16(kind[0]), QString::fromUtf16(kind[1]),
-                                run.emptyTagCount);
+        removeEmptyElements(t, QStringView(kind[0]), QStringView(kind[1]), run.emptyTagCount);
     const QString summary = tr2(language, QStringLiteral("Leere Tags entfernt."),
                                 QStringLiteral("Blank tags removed."));
 
-    for (const char16_t* disabled : {u"<!iv", u"<!pan", u"<!able", u"<!d", u"<!r"})
-        t = markDisabledTags(t, QString::fromUtf16(disabled));
+    markAllDisabledTags(t);
 
     QString report = message(32, language) + crlf() + run.report;
     if (run.emptyTagCount > 0) report += crlf() + summary;
-    return {t, report};
+    return {t.take(), report};
 }
 
 void paragraph1Click(CommandContext& ctx) {
-    const QString before = ctx.editor.text();
+    QString before = ctx.editor.text();
     if (isBlank(before)) return;
     const QString extension = extensionOf(ctx.app.fileName);
     if (extension != u".htm" && extension != u".html") {
@@ -88,14 +90,28 @@ void paragraph1Click(CommandContext& ctx) {
     }
 
     ctx.ui.setBusy(true);
-    const CheckedText checked = checkHtmlText(before, ctx.app.language);
-    // The generator line is stamped as saving stamps it; on a copy, so that the whole
-    // check stays one step for Undo.
-    TextBuffer stamped(checked.text);
-    setGeneratorMeta(stamped);
-    const QString after = stamped.text();
-    replaceChangedSpan(ctx.editor, before, after);
-    ctx.editor.select(stamped.selStart(), stamped.selLength());
+    CheckedText checked = checkHtmlText(before, ctx.app.language);
+    QString after;
+    int selStart = 0, selLength = 0;
+    {
+        // The generator line is stamped as saving stamps it, on a copy, so that the
+        // whole check stays one step for Undo.
+        TextBuffer stamped(std::exchange(checked.text, {}));
+        setGeneratorMeta(stamped);
+        after = stamped.text();
+        selStart = stamped.selStart();
+        selLength = stamped.selLength();
+    }
+    // Only the span between the common beginning and the common end is replaced, so
+    // that the window keeps its view, and its bookmarks where the text stayed.
+    const Span span = changedSpan(before, after);
+    const qsizetype removed = before.size() - span.head - span.tail;
+    before = QString(); // the editor's text is no longer shared: replaced in place
+    if (removed > 0 || after.size() > span.head + span.tail) {
+        ctx.editor.select(int(span.head), int(removed));
+        ctx.editor.replaceSelection(after.sliced(span.head, after.size() - span.head - span.tail));
+    }
+    ctx.editor.select(selStart, selLength);
     ctx.ui.setBusy(false);
 
     ctx.ui.message(checked.report, MessageKind::Information);

@@ -9,13 +9,21 @@
 
 namespace brelto {
 struct CheckRun;
-}
+struct ProtectedBlocks;
+enum class BlockKind;
+} // namespace brelto
 
 namespace brelto::checktext {
 
 // White space as trimming sees it: blanks, line ends and the other control characters.
 inline bool isWhite(QChar c) {
     return c.unicode() <= u' ';
+}
+
+// asciiLower of one code unit, inline for the loops that compare tag by tag.
+inline char16_t lowerUnit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
 }
 
 inline bool isBlank(QStringView text) {
@@ -46,9 +54,34 @@ inline const QString& crlf() {
     return s;
 }
 
-// Every kind of the list, in order, over one index of the text's "<" characters
-// (the analysis keeps the text's length, so the index stays valid).
-void balanceKinds(QString& text, const std::vector<std::pair<QString, QString>>& kinds,
+// Starts writing a step's new text into `out`, keeping its memory when it has enough.
+inline void startOutput(QString& out, qsizetype reserve) {
+    out.resize(0);
+    out.reserve(reserve);
+}
+
+class IndexedText;
+
+// The steps of the analysis, writing into a caller's buffer; false (and `out`
+// untouched or partly written) when the text stays as it is.
+bool protectBlocksInto(QStringView text, BlockKind kind, ProtectedBlocks& blocks, QString& out);
+bool restoreBlocksInto(QStringView text, BlockKind kind, const ProtectedBlocks& blocks,
+                       QString& out);
+bool joinLineBreaksInto(QStringView text, QString& out);
+void rewriteTagsInto(QStringView text, QString& out);
+void applyReplacementTable(IndexedText& text);
+void completeSkeletonInPlace(QString& text, int editorLength);
+// The analysis, leaving the new text in `t`.
+void cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run);
+
+// Every kind of the list, in order, over one index of the text.
+void balanceKinds(IndexedText& text, const std::vector<std::pair<QString, QString>>& kinds,
                   CheckRun& run);
+// The restoring and marking of all five structural kinds at once, with the result of
+// markDisabledTags applied for "<!iv", "<!pan", "<!able", "<!d" and "<!r" in turn.
+void markAllDisabledTags(IndexedText& text);
+// removeEmptyElements over the index.
+void removeEmptyElements(IndexedText& text, QStringView opening, QStringView closing,
+                         int& emptyTagCount);
 
 } // namespace brelto::checktext

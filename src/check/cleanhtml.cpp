@@ -1,5 +1,6 @@
 #include "check/checktext.h"
 #include "check/htmlcheck.h"
+#include "check/tagindex.h"
 #include "editor/textutil.h"
 
 #include <array>
@@ -48,8 +49,9 @@ const std::vector<QString>& blockList(const ProtectedBlocks& blocks, BlockKind k
 
 } // namespace
 
-QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& blocks) {
-    if (text.isEmpty()) return text;
+bool checktext::protectBlocksInto(QStringView text, BlockKind kind, ProtectedBlocks& blocks,
+                                  QString& out) {
+    if (text.isEmpty()) return false;
     const BlockTags& tags = blockTags(kind);
     std::vector<QString>& list = blockList(blocks, kind);
     list.clear();
@@ -58,7 +60,6 @@ QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& bloc
     // with every marker; `shift` is that change so far, so that the stop test sees the
     // positions the rule sees.
     const qsizetype length = text.size();
-    QString out;
     qsizetype copied = 0, from = 0, shift = 0;
     for (;;) {
         const qsizetype start = indexOfTerm(text, tags.opening, from, false);
@@ -67,11 +68,11 @@ QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& bloc
         const qsizetype close = indexOfTerm(text, tags.closing, start + tags.opening.size(), false);
         if (close < 0) break;
         const qsizetype end = close + tags.closing.size();
-        list.back() = text.sliced(start, end - start);
+        list.back() = text.sliced(start, end - start).toString();
         const QString marker =
             tags.marker + QString::number(list.size() - 1) + QStringLiteral("-->");
-        if (out.isEmpty()) out.reserve(length);
-        out.append(QStringView(text).sliced(copied, start - copied)).append(marker);
+        if (copied == 0) startOutput(out, length);
+        out.append(text.sliced(copied, start - copied)).append(marker);
         copied = end;
         // The search goes on inside the marker, whose rest cannot start a block.
         from = end;
@@ -79,17 +80,22 @@ QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& bloc
         shift += marker.size() - (end - start);
         if (behind >= length) break;
     }
-    if (copied == 0) return text;
-    out.append(QStringView(text).sliced(copied));
-    return out;
+    if (copied == 0) return false;
+    out.append(text.sliced(copied));
+    return true;
 }
 
-QString restoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks) {
+QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& blocks) {
+    QString out;
+    return protectBlocksInto(text, kind, blocks, out) ? out : text;
+}
+
+bool checktext::restoreBlocksInto(QStringView text, BlockKind kind, const ProtectedBlocks& blocks,
+                                  QString& out) {
     const QString& head = blockTags(kind).marker;
     const std::vector<QString>& list = blockList(blocks, kind);
-    if (list.empty()) return text;
+    if (list.empty()) return false;
 
-    QString out;
     qsizetype copied = 0, from = 0;
     const qsizetype n = text.size();
     for (;;) {
@@ -104,19 +110,22 @@ QString restoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks
         // enough to name an entry.
         const qsizetype count = end - digits;
         if (count == 0 || count > 9 || (count > 1 && text[digits] == u'0')) continue;
-        if (QStringView(text).sliced(end).first(qMin<qsizetype>(3, n - end)) != u"-->") continue;
-        const qsizetype index = QStringView(text).sliced(digits, count).toLongLong();
+        if (text.sliced(end).first(qMin<qsizetype>(3, n - end)) != u"-->") continue;
+        const qsizetype index = text.sliced(digits, count).toLongLong();
         if (index >= qsizetype(list.size())) continue;
-        if (out.isEmpty()) out.reserve(n + n / 4);
-        out.append(QStringView(text).sliced(copied, at - copied))
-            .append(crlf())
-            .append(list[index]);
+        if (copied == 0) startOutput(out, n + n / 4);
+        out.append(text.sliced(copied, at - copied)).append(crlf()).append(list[index]);
         copied = end + 3;
         from = copied;
     }
-    if (copied == 0) return text;
-    out.append(QStringView(text).sliced(copied));
-    return out;
+    if (copied == 0) return false;
+    out.append(text.sliced(copied));
+    return true;
+}
+
+QString restoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks) {
+    QString out;
+    return restoreBlocksInto(text, kind, blocks, out) ? out : text;
 }
 
 bool isInsideTag(QStringView text, int position) {
@@ -127,14 +136,15 @@ bool isInsideTag(QStringView text, int position) {
     return lt >= 0 && gt < lt;
 }
 
-QString joinLineBreaksInTags(const QString& text) {
+bool checktext::joinLineBreaksInto(QStringView text, QString& out) {
     const qsizetype n = text.size();
-    QString out;
     qsizetype copied = 0, from = 0;
     // The next "<" and ">" at or after the line break; both only move forward.
     qsizetype lt = -2, gt = -2;
     for (;;) {
-        const qsizetype q = text.indexOf(crlf(), from);
+        qsizetype q = text.indexOf(u'\r', from);
+        while (q >= 0 && (q + 1 >= n || text[q + 1] != u'\n'))
+            q = text.indexOf(u'\r', q + 1);
         if (q < 0) break;
         if (gt != -1 && gt < q) gt = text.indexOf(u'>', q);
         if (lt != -1 && lt < q) lt = text.indexOf(u'<', q);
@@ -143,23 +153,30 @@ QString joinLineBreaksInTags(const QString& text) {
             from = q + 2;
             continue;
         }
-        if (out.isEmpty()) out.reserve(n);
-        out.append(QStringView(text).sliced(copied, q - copied)).append(u' ');
+        if (copied == 0) startOutput(out, n);
+        out.append(text.sliced(copied, q - copied)).append(u' ');
         copied = q + 2;
         // The rule searches on from two characters behind the blank, in a text that is
         // one shorter: the character after the line break is passed over.
         from = q + 3;
     }
-    if (copied == 0) return text;
-    out.append(QStringView(text).sliced(qMin(copied, n)));
-    return out;
+    if (copied == 0) return false;
+    out.append(text.sliced(qMin(copied, n)));
+    return true;
 }
 
-QString applyReplacementTable(const QString& text) {
+QString joinLineBreaksInTags(const QString& text) {
+    QString out;
+    return joinLineBreaksInto(text, out) ? out : text;
+}
+
+void checktext::applyReplacementTable(IndexedText& text) {
     struct Row {
         const char16_t* find;
         const char16_t* replace;
     };
+    // Every pattern begins with "<", with a blank and ">", or with ">", so the
+    // index of those characters finds every place where a row can match.
     static constexpr std::array<Row, 30> kRows{{
         {u"<br>", u"<br />"},
         {u" >", u">"},
@@ -192,14 +209,17 @@ QString applyReplacementTable(const QString& text) {
         {u"< <", u"<"},
         {u"> >", u">"},
     }};
-    QString t = text;
     for (const Row& row : kRows)
-        t = replaceAll(t, QString::fromUtf16(row.find), QString::fromUtf16(row.replace), false);
-    return t;
+        text.replaceAll(QStringView(row.find), QStringView(row.replace));
 }
 
-QString completeSkeleton(const QString& text, int editorLength) {
-    QString t = text;
+QString applyReplacementTable(const QString& text) {
+    IndexedText t(text);
+    applyReplacementTable(t);
+    return t.take();
+}
+
+void checktext::completeSkeletonInPlace(QString& t, int editorLength) {
     const auto find = [&t](const char16_t* term, qsizetype from = 0) {
         return indexOfTerm(t, QStringView(term), from, false);
     };
@@ -230,6 +250,11 @@ QString completeSkeleton(const QString& text, int editorLength) {
         const qsizetype next = t.indexOf(u'<', title + 1);
         if (next >= 0) t.insert(next, QStringLiteral("</title>"));
     }
+}
+
+QString completeSkeleton(const QString& text, int editorLength) {
+    QString t = text;
+    completeSkeletonInPlace(t, editorLength);
     return t;
 }
 
@@ -254,24 +279,41 @@ constexpr std::array<TagPair, 20> kBalancedKinds{{
 
 } // namespace
 
-QString cleanHtmlCode(const QString& text, CheckRun& run) {
+void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run) {
     const QString saved = getDocType(text, run.editorLength);
 
-    QString t = protectBlocks(text, BlockKind::Script, run.blocks);
-    t = protectBlocks(t, BlockKind::Style, run.blocks);
+    // Each step writes into the text's spare buffer, so a large document costs two
+    // buffers for the whole run rather than a fresh one per step.
+    t.set(text);
+    t.rewrite([&](QStringView in, QString& out) {
+        return protectBlocksInto(in, BlockKind::Script, run.blocks, out);
+    });
+    t.rewrite([&](QStringView in, QString& out) {
+        return protectBlocksInto(in, BlockKind::Style, run.blocks, out);
+    });
     for (int pass = 0; pass < 2; ++pass) {
-        t = replaceAll(t, QStringLiteral("< "), QStringLiteral("<"), false);
-        t = replaceAll(t, QStringLiteral(" >"), QStringLiteral(">"), false);
+        t.replaceAll(u"< ", u"<");
+        t.replaceAll(u" >", u">");
     }
-    t = replaceAll(t, QStringLiteral("<a  href"), QStringLiteral("<a href"), false);
-    t = replaceAll(t, QStringLiteral("<a  name"), QStringLiteral("<a name"), false);
-    t = rewriteTags(t);
-    t = replaceAll(t, QStringLiteral("&NBSP;"), QStringLiteral("&nbsp;"), true);
-    t = applyReplacementTable(t);
-    t = joinLineBreaksInTags(t);
-    t = restoreBlocks(t, BlockKind::Script, run.blocks);
-    t = restoreBlocks(t, BlockKind::Style, run.blocks);
-    t = completeSkeleton(t, run.editorLength);
+    t.replaceAll(u"<a  href", u"<a href");
+    t.replaceAll(u"<a  name", u"<a name");
+    t.rewrite([](QStringView in, QString& out) {
+        rewriteTagsInto(in, out);
+        return true;
+    });
+    int entities = 0;
+    QString nbsp =
+        replaceAll(t.text(), QStringLiteral("&NBSP;"), QStringLiteral("&nbsp;"), true, &entities);
+    if (entities > 0) t.set(std::move(nbsp));
+    applyReplacementTable(t);
+    t.rewrite([](QStringView in, QString& out) { return joinLineBreaksInto(in, out); });
+    t.rewrite([&](QStringView in, QString& out) {
+        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out);
+    });
+    t.rewrite([&](QStringView in, QString& out) {
+        return restoreBlocksInto(in, BlockKind::Style, run.blocks, out);
+    });
+    completeSkeletonInPlace(t.editText(), run.editorLength);
 
     static const std::vector<std::pair<QString, QString>> kinds = [] {
         std::vector<std::pair<QString, QString>> k;
@@ -280,19 +322,24 @@ QString cleanHtmlCode(const QString& text, CheckRun& run) {
         return k;
     }();
     balanceKinds(t, kinds, run);
+    t.replaceAll(u"> <", u"><");
 
-    t = replaceAll(t, QStringLiteral("> <"), QStringLiteral("><"), false);
-
+    QString& result = t.editText();
     if (!trimmed(saved).isEmpty()) {
         // The declaration comes back exactly as it was written; the tag rewriting
         // lower-cased it and took its quotes apart.
-        const qsizetype begin = indexOfTerm(t, u"<!doctype", 0, false);
-        const qsizetype end = begin < 0 ? -1 : t.indexOf(u'>', begin);
-        if (end >= 0) t.replace(begin, end - begin + 1, saved);
+        const qsizetype begin = indexOfTerm(result, u"<!doctype", 0, false);
+        const qsizetype end = begin < 0 ? -1 : result.indexOf(u'>', begin);
+        if (end >= 0) result.replace(begin, end - begin + 1, saved);
     } else {
-        t.prepend(QStringLiteral("<!DOCTYPE html>\r\n"));
+        result.prepend(QStringLiteral("<!DOCTYPE html>\r\n"));
     }
-    return t;
+}
+
+QString cleanHtmlCode(const QString& text, CheckRun& run) {
+    IndexedText t{QString()};
+    cleanHtmlCodeInto(t, text, run);
+    return t.take();
 }
 
 } // namespace brelto

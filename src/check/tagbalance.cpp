@@ -1,8 +1,10 @@
 #include "check/checktext.h"
 #include "check/htmlcheck.h"
+#include "check/tagindex.h"
 #include "editor/textutil.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace brelto {
@@ -20,13 +22,6 @@ QString disabledForm(const QString& tag) {
     return d;
 }
 
-bool matchesAt(QStringView text, qsizetype at, QStringView lowerTerm) {
-    if (at < 0 || lowerTerm.size() > text.size() - at) return false;
-    for (qsizetype k = 0; k < lowerTerm.size(); ++k)
-        if (asciiLower(text[at + k]) != lowerTerm[k]) return false;
-    return true;
-}
-
 // The first free closing at or after `l`; taken closings point on to the next.
 int nextFree(std::vector<int>& next, int l) {
     int root = l;
@@ -40,15 +35,11 @@ int nextFree(std::vector<int>& next, int l) {
     return root;
 }
 
-void balanceOne(QString& text, const std::vector<int>& starts, const QString& opening,
-                const QString& closing, CheckRun& run) {
-    std::vector<int> open, close;
-    for (const int at : starts) {
-        if (matchesAt(text, at, opening))
-            open.push_back(at);
-        else if (matchesAt(text, at, closing))
-            close.push_back(at);
-    }
+void balanceOne(IndexedText& indexed, const QString& opening, const QString& closing,
+                CheckRun& run) {
+    std::vector<qsizetype> open = indexed.occurrences(opening);
+    std::vector<qsizetype> close = indexed.occurrences(closing);
+    QString& text = indexed.editInPlace();
     const int no = int(open.size()), nc = int(close.size());
     if (no == nc) return;
 
@@ -72,6 +63,7 @@ void balanceOne(QString& text, const std::vector<int>& starts, const QString& op
     for (int k = 0; k < no; ++k) {
         if (pairedWith[k] >= 0) continue;
         text.replace(open[k], opening.size(), disabledOpening);
+        indexed.noteEdit(open[k], opening.size());
         lines +=
             crlf() + message(13, run.language) + u' ' + opening + u' ' + message(12, run.language);
     }
@@ -86,6 +78,7 @@ void balanceOne(QString& text, const std::vector<int>& starts, const QString& op
         for (int l = 0; l < nc; ++l) {
             if (paired[l]) continue;
             text.replace(close[l], closing.size(), blanks);
+            indexed.noteEdit(close[l], closing.size());
             ++blanked;
         }
         lines += crlf() + QString::number(blanked) + message(16, run.language) + closing +
@@ -94,30 +87,22 @@ void balanceOne(QString& text, const std::vector<int>& starts, const QString& op
     if (!trimmed(lines).isEmpty()) run.report += lines;
 }
 
-std::vector<int> tagStarts(const QString& text) {
-    std::vector<int> starts;
-    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1))
-        starts.push_back(int(at));
-    return starts;
-}
-
 } // namespace
 
-void checktext::balanceKinds(QString& text, const std::vector<std::pair<QString, QString>>& kinds,
-                             CheckRun& run) {
-    // Repairs keep the length and only take "<" away (a blanked closing), so the
-    // index stays good for every kind; each use looks at the text as it is now.
-    const std::vector<int> starts = tagStarts(text);
+void checktext::balanceKinds(IndexedText& text,
+                             const std::vector<std::pair<QString, QString>>& kinds, CheckRun& run) {
+    // Repairs keep the length and only take "<" and ">" away or put "!" behind a "<",
+    // so one index serves every kind once each repair is noted.
     for (const auto& [opening, closing] : kinds)
-        balanceOne(text, starts, opening, closing, run);
+        balanceOne(text, opening, closing, run);
 }
 
 QString balanceTags(const QString& text, const QString& opening, const QString& closing,
                     CheckRun& run) {
     if (opening.isEmpty() || closing.isEmpty()) return text;
-    QString t = text;
-    balanceOne(t, tagStarts(t), asciiLower(opening), asciiLower(closing), run);
-    return t;
+    IndexedText indexed(text);
+    balanceOne(indexed, asciiLower(opening), asciiLower(closing), run);
+    return indexed.take();
 }
 
 QString disableTag(const QString& text, int position, const QString& tag) {
@@ -128,51 +113,112 @@ QString disableTag(const QString& text, int position, const QString& tag) {
     return t;
 }
 
-QString markDisabledTags(const QString& text, const QString& disabled) {
-    QString working = trimmed(text).toString();
-    struct Restore {
-        const char16_t* disabled;
-        const char16_t* prefix;
-    };
-    static constexpr Restore kRestore[] = {
-        {u"<!iv", u"<d"}, {u"<!pan", u"<s"}, {u"<!able", u"<t"}, {u"<!d", u"<t"}, {u"<!r", u"<t"},
-    };
-    QString prefix;
-    for (const Restore& r : kRestore)
-        if (asciiLower(disabled) == QStringView(r.disabled)) prefix = QString::fromUtf16(r.prefix);
-    if (prefix.isEmpty()) return working;
+namespace {
 
+struct Restore {
+    const char16_t* disabled;
+    const char16_t* prefix;
+};
+constexpr Restore kRestore[] = {
+    {u"<!iv", u"<d"}, {u"<!pan", u"<s"}, {u"<!able", u"<t"}, {u"<!d", u"<t"}, {u"<!r", u"<t"},
+};
+
+// One restore: at `at` the first two characters become `prefix`.
+struct Restored {
+    qsizetype at;
+    QStringView prefix;
+    bool operator<(const Restored& other) const { return at < other.at; }
+};
+
+// The disabled openings of one form from `from` on, and the ">" behind each.
+void findDisabled(IndexedText& working, const Restore& form, qsizetype from,
+                  std::vector<Restored>& restores, std::vector<qsizetype>& gts) {
+    const QStringView disabled(form.disabled);
+    std::size_t cursor = 0, gtCursor = 0;
+    for (qsizetype at = working.nextOccurrence(disabled, from, &cursor); at >= 0;
+         at = working.nextOccurrence(disabled, at + disabled.size(), &cursor)) {
+        restores.push_back({at, QStringView(form.prefix)});
+        const qsizetype gt = working.nextOccurrence(u">", at, &gtCursor);
+        if (gt >= 0) gts.push_back(gt);
+    }
+}
+
+// The working text with every restore made and a marker behind every listed ">" (one
+// per opening that found it).
+void applyRestores(QStringView working, std::vector<Restored>& restores,
+                   std::vector<qsizetype>& gts, QString& out) {
+    std::sort(restores.begin(), restores.end());
+    std::sort(gts.begin(), gts.end());
+    const QStringView marker = u"<!CheckThis>";
+    startOutput(out, working.size() + qsizetype(gts.size()) * marker.size());
+    qsizetype copied = 0;
+    auto b = restores.cbegin();
+    auto g = gts.cbegin();
+    // A restore (at a "<") and a marker (behind a ">") never fall on one character.
+    while (b != restores.cend() || g != gts.cend()) {
+        if (g == gts.cend() || (b != restores.cend() && b->at < *g)) {
+            out.append(working.sliced(copied, b->at - copied)).append(b->prefix);
+            copied = b->at + 2;
+            ++b;
+        } else {
+            out.append(working.sliced(copied, *g + 1 - copied)).append(marker);
+            copied = *g + 1;
+            ++g;
+        }
+    }
+    out.append(working.sliced(copied));
+}
+
+QString trimmedText(const QString& text) {
+    const QStringView t = trimmed(text);
+    return t.size() == text.size() ? text : t.toString();
+}
+
+} // namespace
+
+// Restoring one form neither makes nor removes an opening of another form and moves no
+// ">" relative to the openings before it; so the five calls come down to one pass over
+// the trimmed text. Only the first call looks the body up in the untrimmed text; the
+// others find it in the trimmed one.
+void checktext::markAllDisabledTags(IndexedText& text) {
+    const qsizetype firstBody = indexOfTerm(text.text(), u"<body", 0, false);
+    const QStringView working = trimmed(text.text());
+    if (working.size() != text.text().size()) {
+        text.rewrite([working](QStringView, QString& out) {
+            startOutput(out, working.size());
+            out.append(working);
+            return true;
+        });
+    }
+    if (firstBody < 0) return;
+    const qsizetype body = indexOfTerm(text.text(), u"<body", 0, false);
+    std::vector<Restored> restores;
+    std::vector<qsizetype> gts;
+    for (const Restore& form : kRestore)
+        findDisabled(text, form, &form == kRestore ? firstBody : body, restores, gts);
+    if (restores.empty()) return;
+    text.rewrite([&](QStringView in, QString& out) {
+        applyRestores(in, restores, gts, out);
+        return true;
+    });
+}
+
+QString markDisabledTags(const QString& text, const QString& disabled) {
+    const Restore* form = nullptr;
+    const QString lowerDisabled = asciiLower(disabled);
+    for (const Restore& r : kRestore)
+        if (lowerDisabled == QStringView(r.disabled)) form = &r;
+    IndexedText working(trimmedText(text));
+    if (!form) return working.take();
     // The body is looked up in the text as it was, but searched from in the trimmed one.
     const qsizetype body = indexOfTerm(text, u"<body", 0, false);
-    if (body < 0) return working;
-
-    // A restored opening no longer reads as `disabled` and a marker goes behind a ">",
-    // so searching again from the body after every restore meets the disabled openings
-    // in text order; openings that share a ">" each add a marker behind it.
-    std::vector<qsizetype> found, ends;
-    for (qsizetype at = indexOfTerm(working, disabled, body, false); at >= 0;
-         at = indexOfTerm(working, disabled, at + 1, false)) {
-        found.push_back(at);
-        ends.push_back(working.indexOf(u'>', at));
-    }
-    if (found.empty()) return working;
-    for (const qsizetype at : found)
-        working.replace(at, 2, prefix);
-
-    const QString marker = QStringLiteral("<!CheckThis>");
+    if (body < 0) return working.take();
+    std::vector<Restored> restores;
     std::vector<qsizetype> gts;
-    for (const qsizetype e : ends)
-        if (e >= 0) gts.push_back(e);
-    std::sort(gts.begin(), gts.end());
-    if (gts.empty()) return working;
+    findDisabled(working, *form, body, restores, gts);
+    if (restores.empty()) return working.take();
     QString out;
-    out.reserve(working.size() + qsizetype(gts.size()) * marker.size());
-    qsizetype copied = 0;
-    for (const qsizetype gt : gts) {
-        out.append(QStringView(working).sliced(copied, gt + 1 - copied)).append(marker);
-        copied = gt + 1;
-    }
-    out.append(QStringView(working).sliced(copied));
+    applyRestores(working.text(), restores, gts, out);
     return out;
 }
 

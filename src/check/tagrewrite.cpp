@@ -1,8 +1,7 @@
 #include "check/checktext.h"
 #include "check/htmlcheck.h"
+#include "check/tagindex.h"
 #include "editor/textutil.h"
-
-#include <optional>
 
 namespace brelto {
 
@@ -54,33 +53,49 @@ int attributeValues(QStringView tag, Span (&values)[kMaxValues]) {
     return count;
 }
 
-void appendLowerWithoutQuotes(QString& out, QStringView part) {
+// Lower-cased, without double quotes, written at `w`; returns the end.
+QChar* writeLowerWithoutQuotes(QChar* w, QStringView part) {
     for (const QChar c : part)
-        if (c != u'"') out.append(asciiLower(c));
+        if (c != u'"') *w++ = QChar(lowerUnit(c));
+    return w;
 }
 
 // The new form of `tag` (a whole tag, "<" to ">") appended to `out`.
 void rewriteTagInto(QStringView tag, QString& out) {
     Span values[kMaxValues];
     const int count = attributeValues(tag, values);
+    const qsizetype base = out.size();
+    // Quotes only go away, except the two around each value.
+    out.resize(base + tag.size() + 2 * count);
+    QChar* const begin = out.data();
+    QChar* w = begin + base;
     qsizetype at = 0;
     for (int i = 0; i < count; ++i) {
-        appendLowerWithoutQuotes(out, tag.sliced(at, values[i].start - at));
-        out.append(u'"').append(tag.sliced(values[i].start, values[i].end - values[i].start));
-        out.append(u'"');
+        w = writeLowerWithoutQuotes(w, tag.sliced(at, values[i].start - at));
+        *w++ = u'"';
+        for (const QChar c : tag.sliced(values[i].start, values[i].end - values[i].start))
+            *w++ = c;
+        *w++ = u'"';
         at = values[i].end;
     }
-    appendLowerWithoutQuotes(out, tag.sliced(at));
+    w = writeLowerWithoutQuotes(w, tag.sliced(at));
+    out.resize(w - begin);
 }
 
-// br, hr, img and input closed in XHTML form.
-void closeEmptyElement(QString& tag) {
-    const QStringView head = QStringView(tag).first(qMin<qsizetype>(4, tag.size()));
-    const bool empty =
-        head.contains(u"<br") || head.contains(u"<hr") || head == u"<img" || head == u"<inp";
+// br, hr, img and input closed in XHTML form; the new tag is `out` from `start` on.
+void closeEmptyElement(QString& out, qsizetype start) {
+    const QStringView tag = QStringView(out).sliced(start);
+    const QStringView head = tag.first(qMin<qsizetype>(4, tag.size()));
+    // "<br" or "<hr" anywhere in the first four characters, or exactly "<img" or "<inp".
+    const auto holds = [head](char16_t letter) {
+        for (qsizetype at = 0; at + 3 <= head.size(); ++at)
+            if (head[at] == u'<' && head[at + 1] == letter && head[at + 2] == u'r') return true;
+        return false;
+    };
+    const bool empty = holds(u'b') || holds(u'h') || head == u"<img" || head == u"<inp";
     if (!empty || tag.endsWith(u"/>")) return;
     const qsizetype gt = tag.indexOf(u'>');
-    if (gt >= 0) tag.replace(gt, 1, QStringLiteral(" />"));
+    if (gt >= 0) out.replace(start + gt, 1, QStringLiteral(" />"));
 }
 
 } // namespace
@@ -88,22 +103,20 @@ void closeEmptyElement(QString& tag) {
 QString rewriteTag(QStringView s) {
     const QString tag = firstTag(s);
     QString out;
-    out.reserve(tag.size() + 24);
     rewriteTagInto(tag, out);
     return out;
 }
 
-QString rewriteTags(const QString& text) {
+void checktext::rewriteTagsInto(QStringView text, QString& out) {
     // The rule rewrites tag after tag in place and searches on from the old tag's
     // length behind its start. A new tag of another length therefore either leaves
     // part of itself ahead of the search, where a "<" inside it starts a tag again,
     // or makes the search pass over characters behind it. The text ahead of the search
-    // is kept as `pending` (the unsearched rest of a new tag) followed by text[i...],
-    // and the text behind the search is final.
+    // is `pending` (the unsearched rest of a new tag that holds a "<") followed by
+    // text[i...]; `out` is final.
     const qsizetype n = text.size();
-    QString out;
-    out.reserve(n + n / 8 + 16);
-    QString pending, tagText, newTag;
+    startOutput(out, n + n / 8 + 16);
+    QString pending, tagText;
     qsizetype i = 0;
     for (;;) {
         QStringView old;
@@ -117,127 +130,139 @@ QString rewriteTags(const QString& text) {
             } else {
                 const qsizetype end = text.indexOf(u'>', i);
                 if (end < 0) {
-                    out.append(QStringView(pending).sliced(lt)).append(QStringView(text).sliced(i));
-                    return out;
+                    out.append(QStringView(pending).sliced(lt)).append(text.sliced(i));
+                    return;
                 }
                 tagText = pending.sliced(lt);
-                tagText.append(QStringView(text).sliced(i, end + 1 - i));
+                tagText.append(text.sliced(i, end + 1 - i));
                 pending.clear();
                 i = end + 1;
             }
             old = tagText;
         } else {
-            out.append(pending);
-            pending.clear();
+            if (!pending.isEmpty()) {
+                out.append(pending);
+                pending.clear();
+            }
             const qsizetype start = text.indexOf(u'<', i);
             const qsizetype end = start < 0 ? -1 : text.indexOf(u'>', start);
             if (end < 0) {
                 // No tag starts here: the rest stays as it is.
-                out.append(QStringView(text).sliced(i));
-                return out;
+                out.append(text.sliced(i));
+                return;
             }
-            out.append(QStringView(text).sliced(i, start - i));
-            old = QStringView(text).sliced(start, end + 1 - start);
+            out.append(text.sliced(i, start - i));
+            old = text.sliced(start, end + 1 - start);
             i = end + 1;
         }
 
         const qsizetype tagStart = out.size();
-        newTag.clear();
-        rewriteTagInto(old, newTag);
-        closeEmptyElement(newTag);
+        rewriteTagInto(old, out);
+        closeEmptyElement(out, tagStart);
         // Where the search goes on, counted from the tag's start.
         const qsizetype resume = old.size() - (tagStart == 0 ? 0 : 1);
-        if (resume <= newTag.size()) {
-            out.append(QStringView(newTag).first(resume));
-            pending.prepend(QStringView(newTag).sliced(resume));
+        const qsizetype newEnd = out.size();
+        if (tagStart + resume <= newEnd) {
+            // What lies ahead of the search is searched again only when it holds a "<".
+            const QStringView ahead = QStringView(out).sliced(tagStart + resume);
+            if (ahead.contains(u'<')) {
+                pending.prepend(ahead);
+                out.truncate(tagStart + resume);
+            }
             continue;
         }
-        out.append(newTag);
-        qsizetype skip = resume - newTag.size();
+        qsizetype skip = tagStart + resume - newEnd;
         const qsizetype fromPending = qMin(skip, pending.size());
         out.append(QStringView(pending).first(fromPending));
         pending.remove(0, fromPending);
         skip -= fromPending;
         const qsizetype fromText = qMin(skip, n - i);
-        out.append(QStringView(text).sliced(i, fromText));
+        out.append(text.sliced(i, fromText));
         i += fromText;
     }
 }
 
-QString removeEmptyElements(const QString& text, const QString& opening, const QString& closing,
-                            int& emptyTagCount) {
-    if (opening.isEmpty() || closing.isEmpty()) return text;
+QString rewriteTags(const QString& text) {
+    QString out;
+    rewriteTagsInto(text, out);
+    return out;
+}
+
+void checktext::removeEmptyElements(IndexedText& indexed, QStringView opening, QStringView closing,
+                                    int& emptyTagCount) {
+    if (opening.isEmpty() || closing.isEmpty()) return;
+    const QString& text = indexed.text();
     const qsizetype n = text.size();
 
-    // The next ">" and the next closing tag only move forward with the openings, so
-    // each is looked for again only once the last one found lies behind.
-    qsizetype gtFrom = -1, gtAt = -1;
-    const auto nextGt = [&](qsizetype from) {
-        if (gtFrom < 0 || (gtAt >= 0 && gtAt < from)) {
-            gtAt = text.indexOf(u'>', from);
-            gtFrom = from;
-        }
-        return gtAt;
-    };
-    qsizetype closeFrom = -1, closeAt = -1;
-    const auto nextClosing = [&](qsizetype from) {
-        if (closeFrom < 0 || (closeAt >= 0 && closeAt < from)) {
-            closeAt = indexOfTerm(text, closing, from, false);
-            closeFrom = from;
-        }
-        return closeAt;
-    };
     // The content between a ">" and its closing tag, trimmed, when it is empty or a
-    // non-breaking space; decided once per ">".
+    // non-breaking space; decided once per ">", however many openings share it.
     qsizetype contentGt = -1;
-    std::optional<QString> content;
-    const auto emptyContent = [&](qsizetype gt, qsizetype end) -> const std::optional<QString>& {
-        if (gt == contentGt) return content;
+    bool contentEmpty = false;
+    QStringView content;
+    const auto emptyContent = [&](qsizetype gt, qsizetype end) {
+        if (gt == contentGt) return contentEmpty;
         contentGt = gt;
-        content.reset();
+        contentEmpty = false;
+        content = {};
         qsizetype a = gt + 1;
         while (a < end && isWhite(text[a]))
             ++a;
-        QString found;
         if (a < end) {
-            if (end - a < 5 || QStringView(text).sliced(a, 5) != u"&nbsp") return content;
-            a += 5;
-            found = QStringLiteral("&nbsp");
-            if (a < end && text[a] == u';') {
-                found += u';';
-                ++a;
-            }
-            while (a < end && isWhite(text[a]))
-                ++a;
-            if (a < end) return content;
+            if (end - a < 5 || QStringView(text).sliced(a, 5) != u"&nbsp") return false;
+            qsizetype e = a + 5;
+            if (e < end && text[e] == u';') ++e;
+            content = QStringView(text).sliced(a, e - a);
+            while (e < end && isWhite(text[e]))
+                ++e;
+            if (e < end) return false;
         }
-        content = found;
-        return content;
+        contentEmpty = true;
+        return true;
     };
 
-    QString out;
-    qsizetype copied = 0, from = 2;
+    // The openings, the ">" behind each and the closing behind that only move
+    // forward, so each list of candidates is walked once.
+    std::size_t openCursor = 0, gtCursor = 0, closeCursor = 0;
+    struct Removal {
+        qsizetype from, to;
+        QStringView kept;
+    };
+    std::vector<Removal> removals;
+    qsizetype from = 2;
     for (;;) {
-        const qsizetype b = indexOfTerm(text, opening, from, false);
+        const qsizetype b = indexed.nextOccurrence(opening, from, &openCursor);
         if (b < 0) break;
         from = b + 2;
-        const qsizetype gt = nextGt(b);
+        const qsizetype gt = indexed.nextOccurrence(u">", b, &gtCursor);
         if (gt < 0) continue;
-        const qsizetype close = nextClosing(gt + 1);
+        const qsizetype close = indexed.nextOccurrence(closing, gt + 1, &closeCursor);
         if (close < 0) continue;
-        const std::optional<QString>& kept = emptyContent(gt, close);
-        if (!kept) continue;
-        if (out.isEmpty()) out.reserve(n);
-        out.append(QStringView(text).sliced(copied, b - copied)).append(*kept);
-        copied = close + closing.size();
+        if (!emptyContent(gt, close)) continue;
+        removals.push_back({b, close + closing.size(), content});
         ++emptyTagCount;
         // The rule searches on two characters behind the element's start in the
         // shortened text: inside what was kept, or past two characters of what follows.
-        from = copied + qMax<qsizetype>(0, 2 - kept->size());
+        from = removals.back().to + qMax<qsizetype>(0, 2 - content.size());
     }
-    if (copied == 0) return text;
-    out.append(QStringView(text).sliced(copied));
-    return out;
+    if (removals.empty()) return;
+    indexed.rewrite([&](QStringView in, QString& out) {
+        startOutput(out, n);
+        qsizetype copied = 0;
+        for (const Removal& r : removals) {
+            out.append(in.sliced(copied, r.from - copied)).append(r.kept);
+            copied = r.to;
+        }
+        out.append(in.sliced(copied));
+        return true;
+    });
+}
+
+QString removeEmptyElements(const QString& text, const QString& opening, const QString& closing,
+                            int& emptyTagCount) {
+    IndexedText indexed(text);
+    checktext::removeEmptyElements(indexed, asciiLower(opening), asciiLower(closing),
+                                   emptyTagCount);
+    return indexed.take();
 }
 
 } // namespace brelto

@@ -19,6 +19,15 @@ QString asciiLower(const QString& text) {
     return asciiLower(QStringView(text));
 }
 
+namespace {
+
+// asciiLower on one UTF-16 code unit, where the compiler can see it.
+inline char16_t lowerUnit(char16_t u) {
+    return (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
+}
+
+} // namespace
+
 qsizetype indexOfTerm(QStringView text, QStringView term, qsizetype from, bool matchCase) {
     const qsizetype n = text.size();
     const qsizetype m = term.size();
@@ -26,15 +35,28 @@ qsizetype indexOfTerm(QStringView text, QStringView term, qsizetype from, bool m
     if (matchCase) return text.indexOf(term, from, Qt::CaseSensitive);
 
     // Scan in place rather than lower-casing a copy of a possibly large text: Find
-    // next runs this on the whole document at every key press.
+    // next runs this on the whole document at every key press, the code check dozens
+    // of times. A first character without a case ("<", "&", a blank) is found with
+    // the library's vectorised character search.
     const QString lowTerm = asciiLower(term);
-    const QChar first = lowTerm[0];
-    const QChar* t = text.data();
-    const QChar* p = lowTerm.constData();
+    const char16_t first = lowTerm[0].unicode();
+    const bool firstHasCase = first >= u'a' && first <= u'z';
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* p = reinterpret_cast<const char16_t*>(lowTerm.utf16());
     for (qsizetype i = from, last = n - m; i <= last; ++i) {
-        if (asciiLower(t[i]) != first) continue;
+        if (!firstHasCase) {
+            // Nearby first: a plain loop, which costs less than a library call per
+            // candidate in text dense with "<"; far away: the vectorised search.
+            const qsizetype near = qMin(last + 1, i + 32);
+            while (i < near && t[i] != first)
+                ++i;
+            if (i == near) i = near > last ? -1 : text.indexOf(QChar(first), i);
+            if (i < 0 || i > last) return -1;
+        } else if (lowerUnit(t[i]) != first) {
+            continue;
+        }
         qsizetype k = 1;
-        while (k < m && asciiLower(t[i + k]) == p[k])
+        while (k < m && lowerUnit(t[i + k]) == p[k])
             ++k;
         if (k == m) return i;
     }
