@@ -16,7 +16,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The literal rules are slow; under the sanitizers fewer documents do, since that run
+// looks for memory faults rather than for differences.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kDocuments = 250;
+#else
 constexpr int kDocuments = 1500;
+#endif
 
 std::vector<QString> documents() {
     std::vector<QString> docs;
