@@ -51,6 +51,18 @@ Span changedSpan(const QString& before, const QString& after) {
     return s;
 }
 
+// The busy pointer for as long as it lives.
+class BusyPointer {
+public:
+    explicit BusyPointer(Interaction& ui) : m_ui(ui) { m_ui.setBusy(true); }
+    ~BusyPointer() { m_ui.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Interaction& m_ui;
+};
+
 } // namespace
 
 CheckedText checkHtmlText(const QString& text, int language) {
@@ -89,30 +101,33 @@ void paragraph1Click(CommandContext& ctx) {
         return;
     }
 
-    ctx.ui.setBusy(true);
-    CheckedText checked = checkHtmlText(before, ctx.app.language);
-    QString after;
-    int selStart = 0, selLength = 0;
+    CheckedText checked;
     {
-        // The generator line is stamped as saving stamps it, on a copy, so that the
-        // whole check stays one step for Undo.
-        TextBuffer stamped(std::exchange(checked.text, {}));
-        setGeneratorMeta(stamped);
-        after = stamped.text();
-        selStart = stamped.selStart();
-        selLength = stamped.selLength();
+        const BusyPointer busy(ctx.ui);
+        checked = checkHtmlText(before, ctx.app.language);
+        QString after;
+        int selStart = 0, selLength = 0;
+        {
+            // The generator line is stamped as saving stamps it, on a copy, so that the
+            // whole check stays one step for Undo.
+            TextBuffer stamped(std::exchange(checked.text, {}));
+            setGeneratorMeta(stamped);
+            after = stamped.text();
+            selStart = stamped.selStart();
+            selLength = stamped.selLength();
+        }
+        // Only the span between the common beginning and the common end is replaced,
+        // so that the window keeps its view, and its bookmarks where the text stayed.
+        const Span span = changedSpan(before, after);
+        const qsizetype removed = before.size() - span.head - span.tail;
+        before = QString(); // the editor's text is no longer shared: replaced in place
+        if (removed > 0 || after.size() > span.head + span.tail) {
+            ctx.editor.select(int(span.head), int(removed));
+            ctx.editor.replaceSelection(
+                after.sliced(span.head, after.size() - span.head - span.tail));
+        }
+        ctx.editor.select(selStart, selLength);
     }
-    // Only the span between the common beginning and the common end is replaced, so
-    // that the window keeps its view, and its bookmarks where the text stayed.
-    const Span span = changedSpan(before, after);
-    const qsizetype removed = before.size() - span.head - span.tail;
-    before = QString(); // the editor's text is no longer shared: replaced in place
-    if (removed > 0 || after.size() > span.head + span.tail) {
-        ctx.editor.select(int(span.head), int(removed));
-        ctx.editor.replaceSelection(after.sliced(span.head, after.size() - span.head - span.tail));
-    }
-    ctx.editor.select(selStart, selLength);
-    ctx.ui.setBusy(false);
 
     ctx.ui.message(checked.report, MessageKind::Information);
     ctx.editor.setModified(true);

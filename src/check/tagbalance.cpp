@@ -46,15 +46,15 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
     // Each opening, from the last to the first, takes the first closing behind it
     // that no later opening has taken.
     std::vector<int> pairedWith(no, -1);
-    std::vector<int> free(nc + 1);
-    std::iota(free.begin(), free.end(), 0);
+    std::vector<int> freeFrom(nc + 1);
+    std::iota(freeFrom.begin(), freeFrom.end(), 0);
     for (int k = no - 1; k >= 0; --k) {
         const int behind =
             int(std::upper_bound(close.begin(), close.end(), open[k]) - close.begin());
-        const int l = nextFree(free, behind);
+        const int l = nextFree(freeFrom, behind);
         if (l < nc) {
             pairedWith[k] = l;
-            free[l] = l + 1;
+            freeFrom[l] = l + 1;
         }
     }
 
