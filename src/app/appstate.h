@@ -2,6 +2,7 @@
 
 #include "app/textfile.h"
 #include "dialogs/doctype.h"
+#include "editor/highlighter.h"
 #include "lang/messages.h"
 #include "settings/runtimesettings.h"
 
@@ -28,6 +29,7 @@ struct AppState {
     SearchState search;
     RuntimeSettings settings;
     DocTypeModel docType;         // the document-type dialog keeps its last choice
+    Highlighter highlighter = Highlighter::Html; // chosen by the extension at open
 
     bool isUntitled() const;      // no file behind the document
 };
