@@ -10,6 +10,7 @@ class SourceEditor;
 
 // The editor operations over the window's editor. Scintilla counts UTF-8 bytes;
 // every conversion between its positions and our UTF-16 offsets happens here.
+// Conversions cost time in proportion to the length of one line, never of the text.
 class ScintillaOps : public EditorOps {
 public:
     explicit ScintillaOps(SourceEditor& editor);
@@ -46,12 +47,22 @@ public:
     bool wordWrap() const override;
     void setWordWrap(bool on) override;
 
-    // UTF-16 offset <-> Scintilla byte position, clamped to the text.
+    // UTF-16 offset <-> Scintilla byte position, clamped to the text. An offset
+    // inside a surrogate pair maps to the start of the pair.
     long positionOfOffset(int offset) const;
     int offsetOfPosition(long position) const;
 
 private:
+    long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    QString textRange(long start, long end) const;
+    // Inserts UTF-8 bytes at a byte position as one undo step.
+    void insertBytes(long position, const QByteArray& bytes);
+    void deleteBytes(long start, long end);
+
     SourceEditor& m_editor;
+    // Set by setModified(true): the document counts as changed whatever Scintilla's save point
+    // says.
+    bool m_markedModified = false;
     std::array<Bookmark, kBookmarkCount> m_bookmarks{};
 };
 
