@@ -416,7 +416,7 @@ void TestScintillaOps::setUp() {
     QCOMPARE(editor.highlightColour(HighlightColour::Comment), QColor(0x80, 0x80, 0x00));
     editor.setHighlightColour(HighlightColour::Keyword, QColor(0x12, 0x34, 0x56));
     QCOMPARE(editor.highlightColour(HighlightColour::Keyword), QColor(0x12, 0x34, 0x56));
-    QCOMPARE(editor.lexer()->font(1).pixelSize(), 13);
+    QCOMPARE(QFontInfo(editor.lexer()->font(1)).pixelSize(), 13);
     QCOMPARE(editor.lexer()->font(1).family(), u"Courier New"_s);
 
     const struct {
@@ -431,10 +431,12 @@ void TestScintillaOps::setUp() {
         editor.setHighlighter(row.h);
         QCOMPARE(editor.highlighter(), row.h);
         QCOMPARE(editor.lexer()->language(), row.language);
-        QCOMPARE(editor.lexer()->font(0).pixelSize(), 13);
+        QCOMPARE(QFontInfo(editor.lexer()->font(0)).pixelSize(), 13);
     }
     editor.setFontPixelSize(20);
-    QCOMPARE(editor.lexer()->font(1).pixelSize(), 20);
+    QCOMPARE(QFontInfo(editor.lexer()->font(1)).pixelSize(), 20);
+    // What Scintilla draws with: a line is about as high as the font.
+    QVERIFY(editor.textHeight(0) >= 20 && editor.textHeight(0) < 30);
 
     // Pasted text takes CR LF line ends.
     ScintillaOps ops(editor);

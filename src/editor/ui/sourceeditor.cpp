@@ -99,9 +99,9 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
 
     m_font = QFont(QStringLiteral("Courier New"));
     m_font.setStyleHint(QFont::TypeWriter);
-    m_font.setPixelSize(13);
+    m_font.setPointSizeF(pointsOfPixels(13));
     m_gutterFont = m_font;
-    m_gutterFont.setPixelSize(11);
+    m_gutterFont.setPointSizeF(pointsOfPixels(11));
 
     m_html = new QsciLexerHTML(this);
     m_css = new QsciLexerCSS(this);
@@ -207,9 +207,15 @@ void SourceEditor::updateRightMargin() {
     setEdgeColumn(rightMarginColumn(width()));
 }
 
+// QScintilla hands Scintilla point sizes only: a font sized in pixels would
+// reach it as size -1.
+qreal SourceEditor::pointsOfPixels(int pixels) const {
+    return pixels * 72.0 / logicalDpiY();
+}
+
 void SourceEditor::setFontPixelSize(int pixels) {
     if (pixels <= 0) return;
-    m_font.setPixelSize(pixels);
+    m_font.setPointSizeF(pointsOfPixels(pixels));
     applyFont();
 }
 

@@ -76,6 +76,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    qreal pointsOfPixels(int pixels) const;
     void applyFont();
     void applyGutter();
     void defineBookmarkMarkers();
