@@ -299,6 +299,12 @@ ICONS["dialog-ok"] = svg(path("M2.5 8.5l3.5 3.5l7.5 -8.5", "none", GREEN, 2.4, "
 ICONS["dialog-cancel"] = svg(line(3.5, 3.5, 12.5, 12.5, RED, 2.4, "round"),
                              line(12.5, 3.5, 3.5, 12.5, RED, 2.4, "round"))
 
+# the program
+ICONS["brelto"] = svg(rect(0.5, 0.5, 15, 15, BLUE, "#204a87", rx=3),
+                      path("M5.5 4.5l-3 3.5l3 3.5M10.5 4.5l3 3.5l-3 3.5", "none", PAPER, 1.5,
+                           "round", "round"),
+                      line(9, 3.5, 7, 12.5, AMBER, 1.5, "round"))
+
 # languages
 ICONS["language-de"] = svg(rect(0.5, 3, 15, 3.4, "#000000"), rect(0.5, 6.4, 15, 3.3, "#dd0000"),
                            rect(0.5, 9.7, 15, 3.3, "#ffce00"), rect(0.5, 3.5, 15, 9, "none", GREY))

@@ -153,7 +153,7 @@ std::optional<QString> WidgetInteraction::inputText(const QString& title, const 
 
 QString WidgetInteraction::chooseOpenFile(const QString& folder, const QString& filter) {
     if (m_asker) return m_asker->chooseOpenFile(folder, filter);
-    return QFileDialog::getOpenFileName(m_window, QString(), folder, qtFileFilter(filter));
+    return QFileDialog::getOpenFileName(m_window, QString(), folder, filter);
 }
 
 QString WidgetInteraction::chooseSaveFile(const QString& folder, const QString& name,
@@ -162,7 +162,7 @@ QString WidgetInteraction::chooseSaveFile(const QString& folder, const QString& 
     QString start = folder;
     if (!name.isEmpty()) start = folder.isEmpty() ? name : QDir(folder).filePath(name);
     // The save command asks about overwriting itself, in its own words.
-    return QFileDialog::getSaveFileName(m_window, QString(), start, qtFileFilter(filter), nullptr,
+    return QFileDialog::getSaveFileName(m_window, QString(), start, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
@@ -201,25 +201,6 @@ void WidgetInteraction::setBusy(bool busy) {
         QApplication::restoreOverrideCursor();
         --m_busy;
     }
-}
-
-QString qtFileFilter(const QString& filter) {
-    if (!filter.contains(QLatin1Char('|'))) return filter;
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i].trimmed();
-        // A name that already shows its patterns keeps only the words.
-        const qsizetype paren = name.indexOf(QLatin1Char('('));
-        if (paren > 0) name = name.left(paren).trimmed();
-        QStringList patterns;
-        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            patterns.append(p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*")
-                                                                : p.trimmed());
-        out.append(name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')'));
-    }
-    return out.join(QStringLiteral(";;"));
 }
 
 bool printPlainText(QPrinter& printer, const QString& text) {

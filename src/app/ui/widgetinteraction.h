@@ -52,10 +52,6 @@ private:
     int m_busy = 0;
 };
 
-// A file-chooser filter "Name|*.a;*.b|Other|*.*" in the form Qt's file dialogs take
-// ("Name (*.a *.b);;Other (*)"); a filter without "|" is taken as it is.
-QString qtFileFilter(const QString& filter);
-
 // Prints `text` as plain text on `printer` (Arial, navy, 11 pixels at screen
 // resolution; margins 1 cm left, 0.5 cm right, top and bottom, measured from the
 // printable area). False when the printer cannot be started.
