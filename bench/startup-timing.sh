@@ -28,7 +28,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" # a data folder of its own, not the user's
 
-small="$here/docs/sample.html"
+small="$work/sample.html" # a copy: opening a file leaves a backup beside it
+cp "$here/docs/sample.html" "$small"
 big="$work/big.html"
 python3 - "$big" <<'EOF'
 import sys

@@ -18,9 +18,12 @@ if [ -z "${BRELTO_SHOT_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$file" "$out"
 fi
 
-config=$(mktemp -d)
-trap 'rm -rf "$config"' EXIT
-XDG_CONFIG_HOME="$config" "$brelto" "$file" >/dev/null 2>&1 &
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A copy: opening a file leaves a backup beside it.
+mkdir -p "$work/Documents"
+cp "$file" "$work/Documents/"
+XDG_CONFIG_HOME="$work/config" "$brelto" "$work/Documents/$(basename "$file")" >/dev/null 2>&1 &
 pid=$!
 window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Brelto$' | head -n 1)
 sleep 1.5 # the document loads after the window appears
