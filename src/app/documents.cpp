@@ -179,6 +179,7 @@ void fileNew(CommandContext& ctx) {
     app.format = TextFormat{};
     app.highlighter = Highlighter::Html;
     editor.setText(QStringLiteral(" "));
+    editor.clearUndo();
     editor.setModified(false);
     editor.setSelStart(0);
 
@@ -237,6 +238,7 @@ bool performFileOpen(CommandContext& ctx, const QString& path) {
     app.highlighter = highlighterForPath(fullPath);
     clearBookmarks(ctx.editor);
     ctx.editor.setText(read.text);
+    ctx.editor.clearUndo();
     ctx.editor.setSelStart(0);
     setCurrentFile(ctx, fullPath);
     ctx.editor.setModified(false);

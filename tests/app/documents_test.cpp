@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/scriptedinteraction.h"
-#include "fakeeditor.h"
+#include "editor/textbuffer.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,11 +58,22 @@ protected:
     QString msg(int index) const { return message(index, app.language); }
 
     QTemporaryDir dir;
-    test::FakeEditor editor;
+    TextBuffer editor;
     TestUi ui;
     AppState app;
     CommandContext ctx{editor, ui, app};
 };
+
+TEST_F(Documents, UndoAfterOpenOrNewNeverBringsBackThePreviousDocument) {
+    editor.setText(u"old"_qs);
+    openWith(u"page.html"_qs, "new");
+    editor.undo();
+    EXPECT_EQ(editor.text(), u"new"_qs);
+    ui.addAnswer(Answer::No); // "New HTML doc?"
+    fileNew(ctx);
+    editor.undo();
+    EXPECT_EQ(editor.text(), u" "_qs);
+}
 
 TEST_F(Documents, OpenLoadsTheFileAndBacksItUpOnce) {
     editor.setBookmark(3, {1, 1});
