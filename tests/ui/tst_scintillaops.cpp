@@ -404,6 +404,8 @@ void TestScintillaOps::setUp() {
     QCOMPARE(editor.tabWidth(), 3);
     QVERIFY(!editor.indentationsUseTabs());
     QVERIFY(editor.autoIndent());
+    // Visible annotations with word wrap make setting a big text take seconds.
+    QCOMPARE(editor.annotationDisplay(), QsciScintilla::AnnotationHidden);
     QCOMPARE(editor.gutterWidth(), 45);
     QCOMPARE(editor.marginLineNumbers(0), true);
     editor.setShowLineNumbers(false);

@@ -95,6 +95,10 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(SCVS_USERACCESSIBLE));
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     setWrapMode(WrapWord);
+    // QScintilla shows annotations by default; we have none, and with word wrap
+    // on, visible annotations make Scintilla lay out every inserted line at once
+    // (seconds for a 10 MB text).
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(ANNOTATION_HIDDEN));
     setEdgeMode(EdgeLine);
 
     m_font = QFont(QStringLiteral("Courier New"));
