@@ -5,6 +5,7 @@
 #include "app/ui/widgetinteraction.h"
 #include "dialogs/doctype.h"
 #include "dialogs/ui/doctypedialog.h"
+#include "editor/ui/finddialog.h"
 #include "editor/ui/sourceeditor.h"
 #include "lang/messages.h"
 
@@ -30,6 +31,15 @@
 
 using namespace brelto;
 
+namespace {
+// Records the help topics asked for as well.
+class Script : public ScriptedInteraction {
+public:
+    void openHelp(int topic) override { helpTopics.append(topic); }
+    QList<int> helpTopics;
+};
+} // namespace
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -46,6 +56,8 @@ private slots:
     void selectFontInList();
     void statusBarFollowsCaretAndShowsHints();
     void bookmarkChecksFollowTheEditor();
+    void findDialogAndWordWrapButton();
+    void keysReachTheWindowFromTheEditor();
     void closeWithModifiedDocumentAnsweredCancelStaysOpen();
     void closeWithBlankDocumentAsksNothing();
     void exitAnsweredNoAsksAgainAtClose();
@@ -61,7 +73,7 @@ private:
 
     QTemporaryDir m_config;
     QTemporaryDir m_files;
-    std::unique_ptr<ScriptedInteraction> m_script;
+    std::unique_ptr<Script> m_script;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -72,7 +84,7 @@ void TestMainWindow::initTestCase() {
 }
 
 void TestMainWindow::init() {
-    m_script = std::make_unique<ScriptedInteraction>();
+    m_script = std::make_unique<Script>();
     m_window = std::make_unique<MainWindow>(m_script.get());
     m_window->createDialogs();
 }
@@ -287,16 +299,74 @@ void TestMainWindow::bookmarkChecksFollowTheEditor() {
     start();
     EditorOps& ed = w.editorOps();
     ed.setText(QStringLiteral("a\r\nb\r\nc"));
-    ed.setBookmark(4, {2, 1});
-    w.commandAction(QStringLiteral("Selectall1Click"))->trigger(); // any command
-    QVERIFY(w.setBookmarkAction(4)->isChecked());
-    QVERIFY(!w.setBookmarkAction(5)->isChecked());
-    // Also when the bookmark changed without a command (the editor's own keys).
+    ed.setCaret({2, 1});
+    w.setBookmarkAction(4)->trigger();
+    QVERIFY(ed.bookmark(4).set);
+    QVERIFY(w.setBookmarkAction(4)->isChecked() && w.gotoBookmarkAction(4)->isChecked());
+    QVERIFY(!w.setBookmarkAction(0)->isChecked());
+
+    // A gutter click sets the lowest free bookmark on the clicked line.
+    ed.setCaret({3, 1});
+    emit w.editor()->gutterClicked(3);
+    QCOMPARE(ed.bookmark(0).line, 3);
+    QVERIFY(w.setBookmarkAction(0)->isChecked());
+    ed.setCaret({1, 1});
+    w.gotoBookmarkAction(4)->trigger();
+    QCOMPARE(ed.caret(), (LineColumn{2, 1}));
+
+    // Also when a bookmark changed without a command.
     ed.clearBookmark(4);
-    ed.setBookmark(5, {3, 1});
     emit w.editorContextMenu()->aboutToShow();
     QVERIFY(!w.setBookmarkAction(4)->isChecked());
-    QVERIFY(w.setBookmarkAction(5)->isChecked());
+
+    w.editorContextMenu()->actions().last()->trigger(); // Clear Bookmarks
+    QVERIFY(!ed.bookmark(0).set);
+    QVERIFY(!w.setBookmarkAction(0)->isChecked() && !w.gotoBookmarkAction(0)->isChecked());
+}
+
+void TestMainWindow::findDialogAndWordWrapButton() {
+    MainWindow& w = *m_window;
+    w.appState().language = kEnglish;
+    start();
+    EditorOps& ed = w.editorOps();
+    ed.setText(QStringLiteral("<td>\r\n<TD class=x>"));
+    w.commandAction(QStringLiteral("Find1Click"))->trigger();
+    QVERIFY(w.findDialog()->isVisible());
+    emit w.findDialog()->findRequested(QStringLiteral("td"), true, false);
+    QCOMPARE(ed.selStart(), 1);
+    QCOMPARE(ed.selLength(), 2);
+    QCOMPARE(w.statusPanelText(1), QStringLiteral("1"));
+    emit w.findDialog()->findRequested(QStringLiteral("td"), true, false);
+    QCOMPARE(m_script->messages(), QStringList{message(18, kEnglish)});
+
+    w.commandAction(QStringLiteral("Replace1Click"))->trigger();
+    QVERIFY(w.replaceDialog()->isVisible());
+    QVERIFY(w.replaceDialog()->term().isEmpty());
+
+    QAction* wrap = w.commandAction(QStringLiteral("ToolButton3Click"));
+    const bool before = ed.wordWrap();
+    QCOMPARE(wrap->isChecked(), before);
+    wrap->trigger();
+    QCOMPARE(ed.wordWrap(), !before);
+    QCOMPARE(wrap->isChecked(), !before);
+    QCOMPARE(w.statusPanelText(2), before ? QStringLiteral("WW=off") : QStringLiteral("WW=on"));
+}
+
+void TestMainWindow::keysReachTheWindowFromTheEditor() {
+    MainWindow& w = *m_window;
+    start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_F1);
+    QCOMPARE(m_script->helpTopics, QList<int>{60});
+    QTest::keyClick(w.editor(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(w.findDialog()->isVisible());
+    w.editorOps().setText(QStringLiteral("ab ab"));
+    w.appState().search.lastSearchText = QStringLiteral("ab");
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_F3);
+    QCOMPARE(w.editorOps().selLength(), 2);
 }
 
 void TestMainWindow::closeWithModifiedDocumentAnsweredCancelStaysOpen() {

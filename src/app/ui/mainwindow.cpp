@@ -172,8 +172,8 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
 
     setAcceptDrops(true);
 
-    // The (still empty) file name goes to the status bar before the first showing.
-    updateStatusBar();
+    // The status bar and the buttons show the state before the first showing.
+    afterCommand();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         resize(mainWindowSize(screen->size()));
@@ -468,6 +468,8 @@ void MainWindow::runCommand(const Command& command) {
 
 void MainWindow::afterCommand() {
     if (m_editor->highlighter() != m_app.highlighter) m_editor->setHighlighter(m_app.highlighter);
+    // The word-wrap button shows pressed while the lines wrap.
+    m_wordWrapAction->setChecked(m_ops->wordWrap());
     updateStatusBar();
     refreshBookmarkChecks();
 }

@@ -185,7 +185,8 @@ bool WidgetInteraction::print(const QString& jobTitle, const QString& text) {
     return ok;
 }
 
-void WidgetInteraction::openHelp(int /*topic*/) {
+void WidgetInteraction::openHelp(int topic) {
+    if (m_asker) m_asker->openHelp(topic);
     // The help files and their viewer come with the help feature.
 }
 

@@ -20,8 +20,8 @@ class WidgetInteraction : public Interaction {
 public:
     // `window` parents every box. When `asker` is given, it answers everything the
     // user would be asked (messages, questions, dialogs, input, file choosers,
-    // printing) instead of real boxes, so tests can drive the window; the window
-    // facilities (find dialogs, closing, busy cursor, help) stay real.
+    // printing, help) instead of real boxes, so tests can drive the window; the
+    // window facilities (find dialogs, closing, busy cursor) stay real.
     WidgetInteraction(QWidget* window, const AppState& app, Interaction* asker = nullptr);
     ~WidgetInteraction() override;
 
