@@ -180,6 +180,27 @@ const std::vector<Case>& cases() {
              e.setSelStart(0);
          },
          expected(u"hello Welt"_s, 0, 0, {1, 1})},
+        {"undo restores the selection", u"hello world"_s,
+         [](EditorOps& e) {
+             e.select(6, 5);
+             e.replaceSelection(u"Welt"_s);
+             e.undo();
+         },
+         expected(u"hello world"_s, 6, 5, {1, 12})},
+        {"edits before the selection move it", u"abcdef"_s,
+         [](EditorOps& e) {
+             e.select(2, 3);
+             e.insertLine(0, u"x"_s);
+             e.select(5, 3);
+             e.deleteLine(0);
+         },
+         expected(u"abcdef"_s, 2, 3, {1, 6})},
+        {"a removal inside the selection pulls its end to the removal's start", u"a\r\nb\r\nc"_s,
+         [](EditorOps& e) {
+             e.select(1, 4);
+             e.deleteLine(1);
+         },
+         expected(u"a\r\nc"_s, 1, 2, {2, 1})},
         {"set the text, caret to 0", u"old"_s,
          [](EditorOps& e) {
              e.select(1, 1);
@@ -270,20 +291,31 @@ void TestScintillaOps::conversions() {
     QCOMPARE(ops.line(0), QString());
 }
 
-// Scintilla cannot put the caret between the halves of a surrogate pair: such an
-// offset lands before the pair, from either end of a long line.
+// Scintilla cannot put the caret between the halves of a surrogate pair. An offset
+// there is read back as it was set, while Scintilla's selection stands before the
+// pair; a change then acts on whole characters.
 void TestScintillaOps::surrogatePairsStayWhole() {
     SourceEditor editor;
     ScintillaOps ops(editor);
-    ops.setText(u"a😀b"_s);
-    ops.setSelStart(2);
-    QCOMPARE(ops.selStart(), 1);
+    ops.setText(u"a😀b"_s); // a0, pair 1-2, b3
+    ops.select(2, 2);
+    QCOMPARE(ops.selStart(), 2);
+    QCOMPARE(ops.selLength(), 2);
+    QCOMPARE(ops.selectedText(), QString(QChar(0xDE00)) + u"b"_s);
+    QCOMPARE(ops.caret(), (LineColumn{1, 5}));
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 1L);
     ops.select(0, 2);
-    QCOMPARE(ops.selectedText(), u"a"_s);
-    ops.setText(kLong);
+    QCOMPARE(ops.selectedText(), u"a"_s + QChar(0xD83D));
+    ops.replaceSelection(u"x"_s);
+    QCOMPARE(ops.text(), u"x😀b"_s);
+    QCOMPARE(ops.selStart(), 1);
+
+    ops.setText(kLong); // ends with a pair and "z"
     ops.setSelStart(int(kLong.size()) - 2);
-    QCOMPARE(ops.selStart(), int(kLong.size()) - 3);
+    QCOMPARE(ops.selStart(), int(kLong.size()) - 2);
     QCOMPARE(ops.positionOfOffset(int(kLong.size()) - 2), long(kLong.toUtf8().size()) - 5);
+    ops.replaceSelection(u"!"_s);
+    QCOMPARE(ops.text().right(4), u"!😀z"_s);
 }
 
 void TestScintillaOps::bookmarksMoveWithEdits() {
@@ -305,11 +337,18 @@ void TestScintillaOps::bookmarksMoveWithEdits() {
     ops.deleteLine(0);
     QCOMPARE(ops.bookmark(3).line, 4);
 
-    // A whole-text replacement keeps the lines, clamped to the new text.
-    ops.setText(u"x\r\ny\r\nz\r\nw"_s);
-    QCOMPARE(ops.bookmark(3).line, 4);
-    ops.setText(u"x"_s);
+    // A replacement that starts a line keeps that line's bookmark on it; text
+    // put in front of a line takes the bookmark along.
+    ops.setText(u"abc\r\ndef\r\nghi"_s); // a whole-text replacement: bookmarks to line 1
     QCOMPARE(ops.bookmark(3).line, 1);
+    ops.setBookmark(3, {2, 1});
+    ops.select(5, 3);
+    ops.replaceSelection(u"x\r\ny\r\nz"_s);
+    QCOMPARE(ops.bookmark(3).line, 2);
+    ops.insertLine(1, u"new"_s);
+    QCOMPARE(ops.bookmark(3).line, 3);
+    ops.addLine(u"end"_s);
+    QCOMPARE(ops.bookmark(3).line, 3);
 
     ops.clearBookmark(3);
     QCOMPARE(ops.bookmark(3), Bookmark{});
@@ -324,8 +363,11 @@ void TestScintillaOps::modifiedFlag() {
     SourceEditor editor;
     ScintillaOps ops(editor);
     QVERIFY(!ops.modified());
+    QSignalSpy changed(&editor, &QsciScintilla::modificationChanged);
     ops.setText(u"abc"_s);
     QVERIFY(ops.modified());
+    QVERIFY(editor.isModified()); // the window's title follows QScintilla's signal
+    QCOMPARE(changed.count(), 1);
     ops.setModified(false);
     QVERIFY(!ops.modified());
     ops.setModified(true);
@@ -336,7 +378,8 @@ void TestScintillaOps::modifiedFlag() {
     ops.replaceSelection(u"x"_s);
     QVERIFY(ops.modified());
     ops.undo();
-    QVERIFY(!ops.modified());
+    QVERIFY(!ops.modified()); // back at the save point
+    QVERIFY(!editor.isModified());
 }
 
 void TestScintillaOps::gotoLineCentred() {
