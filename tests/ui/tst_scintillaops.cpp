@@ -349,6 +349,14 @@ void TestScintillaOps::bookmarksMoveWithEdits() {
     QCOMPARE(ops.bookmark(3).line, 3);
     ops.addLine(u"end"_s);
     QCOMPARE(ops.bookmark(3).line, 3);
+    // Undo moves them back as for the reverse change.
+    ops.select(0, 5);
+    ops.replaceSelection(u"one\r\ntwo\r\n"_s);
+    QCOMPARE(ops.bookmark(3).line, 4);
+    ops.undo();
+    QCOMPARE(ops.bookmark(3).line, 3);
+    QCOMPARE(ops.selStart(), 0);
+    QCOMPARE(ops.selLength(), 5);
 
     ops.clearBookmark(3);
     QCOMPARE(ops.bookmark(3), Bookmark{});

@@ -68,40 +68,62 @@ void ScintillaOps::selectPositions(long start, long end) {
     sci(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
 }
 
+std::array<long, kBookmarkCount> ScintillaOps::bookmarkLines() const {
+    std::array<long, kBookmarkCount> lines{};
+    for (int n = 0; n < kBookmarkCount; ++n)
+        lines[size_t(n)] = m_bookmarks[size_t(n)].set ? m_editor.bookmarkMarkerLine(n) - 1 : -1;
+    return lines;
+}
+
+// Bookmarks stay on their line of text: lines after a change (and the line text
+// was put in front of) move with it; removed lines hand theirs to the line where
+// the change began. Scintilla's markers differ when a replacement starts a line,
+// and on undo, so we place them ourselves. Lines count from 0 here.
+void ScintillaOps::moveBookmarks(const std::array<long, kBookmarkCount>& lines, long firstLine,
+                                 long oldLastLine, long newLastLine, bool atLineStart) {
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        long line = lines[size_t(n)];
+        if (line < 0) continue;
+        if (line > oldLastLine || (atLineStart && line == firstLine))
+            line += newLastLine - oldLastLine;
+        else if (line > firstLine)
+            line = firstLine;
+        m_editor.showBookmarkMarker(n, int(line) + 1);
+    }
+}
+
+long ScintillaOps::lineOf(long position) const {
+    return sci(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+}
+
+bool ScintillaOps::startsLine(long position) const {
+    return position == sci(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                           static_cast<unsigned long>(lineOf(position)));
+}
+
 void ScintillaOps::edit(long start, long end, const QByteArray& bytes) {
     if (start == end && bytes.isEmpty()) return; // nothing changes: no undo step, the flag stays
 
-    // Bookmarks stay on their line of text: lines after the change (and the line
-    // text was put in front of) move with it; removed lines hand theirs to the
-    // line where the change began. Scintilla's markers differ when a replacement
-    // starts a line, so we place them ourselves.
-    std::array<int, kBookmarkCount> marks{};
-    bool anyMark = false;
-    for (int n = 0; n < kBookmarkCount; ++n) {
-        marks[size_t(n)] = m_bookmarks[size_t(n)].set ? m_editor.bookmarkMarkerLine(n) : 0;
-        anyMark = anyMark || marks[size_t(n)] > 0;
-    }
-    const long firstLine =
-        sci(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
-    const long oldLastLine =
-        sci(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
-    const bool atLineStart = start == end && start == sci(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                                          static_cast<unsigned long>(firstLine));
-
+    const auto marks = bookmarkLines();
+    const long firstLine = lineOf(start);
+    const long oldLastLine = lineOf(end);
+    const bool atLineStart = start == end && startsLine(start);
     const long selStart = sci(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long selEnd = sci(QsciScintillaBase::SCI_GETSELECTIONEND);
-    const int token = nextUndoToken();
-    m_selectionBefore[token] = {selStart, selEnd};
 
     sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
     m_editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
                            end);
     m_editor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
                            static_cast<uintptr_t>(bytes.size()), bytes.constData());
-    // Tells undo() which selection to restore. After the text change, not before:
-    // Scintilla announces leaving the save point only from a text change.
+    // Names the step for undo(). After the text change, not before: Scintilla
+    // announces leaving the save point only from a text change.
+    const int token = nextUndoToken();
     sci(QsciScintillaBase::SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
     sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+
+    const long newLastLine = lineOf(start + bytes.size());
+    m_steps[token] = {selStart, selEnd, start, end - start, bytes.size(), newLastLine - firstLine};
 
     // The selection moves with the text: after the change it shifts, inside the
     // replaced range it falls to the range's start.
@@ -113,19 +135,7 @@ void ScintillaOps::edit(long start, long end, const QByteArray& bytes) {
         sci(QsciScintillaBase::SCI_GETSELECTIONEND) != newEnd)
         selectPositions(newStart, newEnd);
 
-    if (anyMark) {
-        const long newLastLine = sci(QsciScintillaBase::SCI_LINEFROMPOSITION,
-                                     static_cast<unsigned long>(start + bytes.size()));
-        for (int n = 0; n < kBookmarkCount; ++n) {
-            long line = marks[size_t(n)] - 1;
-            if (line < 0) continue;
-            if (line > oldLastLine || (atLineStart && line == firstLine))
-                line += newLastLine - oldLastLine;
-            else if (line > firstLine)
-                line = firstLine;
-            m_editor.showBookmarkMarker(n, int(line) + 1);
-        }
-    }
+    moveBookmarks(marks, firstLine, oldLastLine, newLastLine, atLineStart);
 }
 
 bool ScintillaOps::exactHolds() const {
@@ -386,13 +396,19 @@ void ScintillaOps::setModified(bool modified) {
 }
 
 void ScintillaOps::undo() {
+    const auto marks = bookmarkLines();
     m_undoneToken = 0;
     m_editor.undo();
-    // A step made through these operations gets its selection back; one the user
-    // typed leaves the caret where Scintilla puts it.
-    if (const auto before = m_selectionBefore.find(m_undoneToken);
-        before != m_selectionBefore.end())
-        selectPositions(before->second.start, before->second.end);
+    // A step made through these operations gets its selection back, and its
+    // bookmarks move as for the reverse change; after a step the user typed the
+    // caret stays where Scintilla puts it.
+    const auto step = m_steps.find(m_undoneToken);
+    if (step == m_steps.end()) return;
+    const Step& s = step->second;
+    selectPositions(s.selStart, s.selEnd);
+    const long firstLine = lineOf(s.start);
+    moveBookmarks(marks, firstLine, firstLine + s.insertedLines, lineOf(s.start + s.removed),
+                  s.inserted == 0 && startsLine(s.start));
 }
 
 void ScintillaOps::cut() {

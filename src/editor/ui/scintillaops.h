@@ -66,6 +66,11 @@ private:
     // Every change of the text goes through here: one undo step that restores the
     // selection, the selection and bookmarks moved as TextBuffer moves them.
     void edit(long start, long end, const QByteArray& bytes);
+    std::array<long, kBookmarkCount> bookmarkLines() const;
+    void moveBookmarks(const std::array<long, kBookmarkCount>& lines, long firstLine,
+                       long oldLastLine, long newLastLine, bool atLineStart);
+    long lineOf(long position) const;
+    bool startsLine(long position) const;
     void selectPositions(long start, long end);
     void onModified(int type, int token);
 
@@ -81,9 +86,15 @@ private:
     bool exactHolds() const;
     void setExact(int start, int length, long anchor, long caret);
 
-    struct Range {
+    // A change made here, for undo(): the selection before it, and where it
+    // replaced `removed` bytes by `inserted` bytes holding `insertedLines` line ends.
+    struct Step {
+        long selStart;
+        long selEnd;
         long start;
-        long end;
+        long removed;
+        long inserted;
+        long insertedLines;
     };
 
     SourceEditor& m_editor;
@@ -93,8 +104,8 @@ private:
     std::array<Bookmark, kBookmarkCount> m_bookmarks{};
     Exact m_exact;
     QMetaObject::Connection m_modifiedConnection;
-    // The selection before each change made here, by the token of its undo step.
-    std::unordered_map<int, Range> m_selectionBefore;
+    // Each change made here, by the token of its undo step.
+    std::unordered_map<int, Step> m_steps;
     int m_undoneToken = 0;
 };
 
