@@ -2,6 +2,7 @@
 
 #include "app/textfile.h"
 #include "dialogs/doctype.h"
+#include "editor/highlighter.h"
 #include "lang/messages.h"
 #include "settings/runtimesettings.h"
 
@@ -19,17 +20,18 @@ struct SearchState {
 // The main window's state that commands read and change. Nothing else holds
 // document state: the text itself lives in the editor.
 struct AppState {
-    QString fileName;             // full path, message 0 for a new document, empty at start
-    TextFormat format;            // how the current document is stored on disk
-    bool saveCancelled = false;   // the last save prompt's answer was Cancel
+    QString fileName;           // full path, message 0 for a new document, empty at start
+    TextFormat format;          // how the current document is stored on disk
+    bool saveCancelled = false; // the last save prompt's answer was Cancel
     int language = kEnglish;
-    QString dataFolder;           // with a trailing slash
-    QString statusWordWrap;       // status panel 2: empty, "WW=on" or "WW=off"
+    QString dataFolder;     // with a trailing slash
+    QString statusWordWrap; // status panel 2: empty, "WW=on" or "WW=off"
     SearchState search;
     RuntimeSettings settings;
-    DocTypeModel docType;         // the document-type dialog keeps its last choice
+    DocTypeModel docType;                        // the document-type dialog keeps its last choice
+    Highlighter highlighter = Highlighter::Html; // chosen by the extension at open
 
-    bool isUntitled() const;      // no file behind the document
+    bool isUntitled() const; // no file behind the document
 };
 
 } // namespace brelto

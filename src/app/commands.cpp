@@ -131,21 +131,20 @@ const std::vector<CommandDef> kCommands = {
 
 } // namespace
 
-const std::vector<CommandDef>& commandTable() { return kCommands; }
+const std::vector<CommandDef>& commandTable() {
+    return kCommands;
+}
 
 const CommandDef* findCommand(const QString& id) {
     for (const CommandDef& c : kCommands)
-        if (QLatin1StringView(c.id) == id)
-            return &c;
+        if (QLatin1StringView(c.id) == id) return &c;
     return nullptr;
 }
 
 const CommandDef* findCliCommand(const QString& cliName) {
-    if (cliName.isEmpty())
-        return nullptr;
+    if (cliName.isEmpty()) return nullptr;
     for (const CommandDef& c : kCommands)
-        if (QLatin1StringView(c.cli) == cliName)
-            return &c;
+        if (QLatin1StringView(c.cli) == cliName) return &c;
     return nullptr;
 }
 

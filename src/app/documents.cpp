@@ -1,22 +1,399 @@
 #include "app/documents.h"
 
+#include "app/appstate.h"
+#include "app/interaction.h"
+#include "app/textfile.h"
+#include "editor/editorops.h"
+#include "editor/textutil.h"
+#include "lang/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace brelto {
+namespace {
 
-void setCurrentFile(CommandContext& /*ctx*/, const QString& /*path*/) {  }
-void confirmSaveChanges(CommandContext& /*ctx*/) {  }
-bool mayDiscardDocument(CommandContext& /*ctx*/) { return false; }
-void fileNew(CommandContext& /*ctx*/) {  }
-void fileOpen(CommandContext& /*ctx*/) {  }
-bool performFileOpen(CommandContext& /*ctx*/, const QString& /*path*/) { return false; }
-bool fileSave(CommandContext& /*ctx*/) { return false; }
-bool fileSaveAs(CommandContext& /*ctx*/) { return false; }
-void exportAscii(CommandContext& /*ctx*/) {  }
-void exportUtf8(CommandContext& /*ctx*/) {  }
-void filePrint(CommandContext& /*ctx*/) {  }
-void fileExit(CommandContext& /*ctx*/) {  }
-bool formCloseQuery(CommandContext& /*ctx*/) { return false; }
-void setGeneratorMeta(EditorOps& /*editor*/) {  }
-QString backupFileName(const QString& /*path*/) { return {}; }
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kGeneratorTag = QStringLiteral("<meta name=GENERATOR content=Brelto>");
+
+QString openFilter() {
+    return QStringLiteral(
+        "All (*);;HTML (*.html *.htm *.HTML *.HTM);;TXT (*.txt *.TXT);;RTF (*.rtf *.RTF)");
+}
+
+QString saveFilter() {
+    return QStringLiteral(
+        "All (*);;HTML Files (*.htm *.html *.HTM *.HTML);;Ascii Text (*.txt *.TXT)");
+}
+
+QString namePart(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The folder a file chooser starts in; the home folder when the path has none.
+QString folderPart(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0) return QDir::homePath();
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Empty after trimming: only blanks, line ends and other control characters.
+bool isBlank(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() > u' ') return false;
+    return true;
+}
+
+// A document that was never saved under a name of its own.
+bool hasNoFile(const AppState& app) {
+    return isBlank(app.fileName) || asciiLower(app.fileName) == QLatin1String("untitled");
+}
+
+bool isDocumentFile(const AppState& app, const QString& path) {
+    return !hasNoFile(app) && QFileInfo(path) == QFileInfo(app.fileName);
+}
+
+void noteRecentFile(CommandContext&, const QString&) {}
+
+void clearBookmarks(EditorOps& editor) {
+    for (int n = 0; n < kBookmarkCount; ++n)
+        editor.clearBookmark(n);
+}
+
+QString lossyQuestion(int language) {
+    return tr2(language,
+               QStringLiteral("Das Dokument enthält Zeichen, die Windows-1252 nicht speichern "
+                              "kann. Stattdessen als UTF-8 speichern?"),
+               QStringLiteral("The document holds characters that Windows-1252 cannot store. "
+                              "Save it as UTF-8 instead?"));
+}
+
+enum class Write { Done, Failed, Cancelled };
+
+// Writes the document in `format`. When Windows-1252 cannot hold every character
+// the user decides: UTF-8 (`format` changes), "?" in their place, or nothing.
+Write writeDocument(CommandContext& ctx, const QString& path, TextFormat& format, QString* error) {
+    const QString text = ctx.editor.text();
+    bool lossy = false;
+    QByteArray bytes = encodeText(text, format, &lossy);
+    if (lossy && format.encoding == Encoding::Windows1252) {
+        switch (ctx.ui.question(lossyQuestion(ctx.app.language), Buttons::YesNoCancel)) {
+        case Answer::Yes:
+            // With the mark, browsers read it as UTF-8 whatever charset its meta line names.
+            format.encoding = Encoding::Utf8;
+            format.bom = true;
+            bytes = encodeText(text, format);
+            break;
+        case Answer::No:
+            break;
+        default:
+            return Write::Cancelled;
+        }
+    }
+    *error = writeFileAtomic(path, bytes);
+    return error->isEmpty() ? Write::Done : Write::Failed;
+}
+
+void showSaveError(CommandContext& ctx, const QString& shownPath, const QString& reason) {
+    ctx.ui.message(message(24, ctx.app.language) + shownPath + u'\n' + reason, MessageKind::Error);
+}
+
+// The question before a chosen file is replaced; true when it may be.
+bool mayOverwrite(CommandContext& ctx, const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return true;
+    return ctx.ui.question(message(25, ctx.app.language) + u' ' + namePart(path),
+                           Buttons::OkCancel) == Answer::Ok;
+}
+
+void exportAs(CommandContext& ctx, const QString& kind) {
+    if (isBlank(ctx.editor.text())) return;
+    QString folder = QDir::homePath();
+    QString name;
+    if (!hasNoFile(ctx.app)) {
+        folder = folderPart(ctx.app.fileName);
+        name = namePart(ctx.app.fileName);
+    }
+    const QString path = ctx.ui.chooseSaveFile(folder, name, saveFilter());
+    if (path.isEmpty() || !mayOverwrite(ctx, path)) return;
+    saveWithEncoding(ctx, path, kind);
+}
+
+} // namespace
+
+Highlighter highlighterForPath(const QString& path) {
+    const QString name = namePart(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString ext = dot < 0 ? QString() : asciiLower(name.mid(dot));
+    if (ext == QLatin1String(".css")) return Highlighter::Css;
+    if (ext == QLatin1String(".js")) return Highlighter::JavaScript;
+    if (ext == QLatin1String(".xml")) return Highlighter::Xml;
+    if (ext == QLatin1String(".php")) return Highlighter::Php;
+    return Highlighter::Html;
+}
+
+QString backupFileName(const QString& path) {
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    // A leading dot names a hidden file on Linux; it does not start an extension.
+    if (dot > nameStart) return path.left(dot) + QLatin1String(".BAK");
+    return path + QLatin1String(".BAK");
+}
+
+void setCurrentFile(CommandContext& ctx, const QString& path) {
+    ctx.app.fileName = path;
+    if (path != message(0, ctx.app.language)) noteRecentFile(ctx, path);
+}
+
+void confirmSaveChanges(CommandContext& ctx) {
+    if (isBlank(ctx.editor.text()) || !ctx.editor.modified()) return;
+    QString name = namePart(ctx.app.fileName);
+    if (isBlank(name)) name = QStringLiteral("untitled.html");
+    switch (ctx.ui.question(message(21, ctx.app.language) + u' ' + name, Buttons::YesNoCancel)) {
+    case Answer::Yes:
+        // A save that wrote nothing must not let the caller discard the changes.
+        ctx.app.saveCancelled = !fileSave(ctx);
+        break;
+    case Answer::No:
+        ctx.app.saveCancelled = false;
+        break;
+    default:
+        ctx.app.saveCancelled = true;
+        break;
+    }
+}
+
+bool mayDiscardDocument(CommandContext& ctx) {
+    ctx.app.saveCancelled = false;
+    if (!ctx.editor.text().isEmpty() && ctx.editor.modified()) confirmSaveChanges(ctx);
+    return !ctx.app.saveCancelled;
+}
+
+void fileNew(CommandContext& ctx) {
+    if (!mayDiscardDocument(ctx)) return;
+    AppState& app = ctx.app;
+    EditorOps& editor = ctx.editor;
+    clearBookmarks(editor);
+    setCurrentFile(ctx, message(0, app.language));
+    app.format = TextFormat{};
+    app.highlighter = Highlighter::Html;
+    editor.setText(QStringLiteral(" "));
+    editor.clearUndo();
+    editor.setModified(false);
+    editor.setSelStart(0);
+
+    if (ctx.ui.question(message(198, app.language), Buttons::YesNo) != Answer::Yes) return;
+
+    app.docType.Language = app.language;
+    app.docType.resetForShow();
+    QString declaration;
+    QString startTag = QStringLiteral("<html>");
+    if (ctx.ui.runDialog(app.docType)) {
+        declaration = DocTypeText(app.docType.DType);
+        if (app.docType.DType >= 10 && app.docType.DType <= 19)
+            startTag = QStringLiteral("<html xmlns=\"%1\">").arg(xhtmlNamespace());
+    }
+    const QStringList lines = {
+        startTag,
+        QStringLiteral("<head>"),
+        QStringLiteral("<meta http-equiv=\"content-type\" content=\"text/html; charset=") +
+            app.settings.charset + QStringLiteral("\">"),
+        QStringLiteral("<meta name=\"generator\" content=\"Corvane\">"),
+        QStringLiteral("<title>Untitled</title>"),
+        QStringLiteral("</head>"),
+        QStringLiteral("<body background=\"background.jpg\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
+                       "link=\"#FF9966\" vlink=\"#FF9900\" alink=\"#800080\">"),
+        QString(),
+        QStringLiteral("</body>"),
+        QStringLiteral("</html>"),
+    };
+    QString text = lines.join(kCrLf);
+    if (!isBlank(declaration)) text = declaration + kCrLf + text;
+    editor.setText(text);
+    editor.setModified(true);
+}
+
+void fileOpen(CommandContext& ctx) {
+    ctx.app.saveCancelled = false;
+    if (!mayDiscardDocument(ctx)) return;
+    const QString folder = !isBlank(ctx.editor.text()) && !hasNoFile(ctx.app)
+                               ? folderPart(ctx.app.fileName)
+                               : QDir::homePath();
+    const QString path = ctx.ui.chooseOpenFile(folder, openFilter());
+    if (!path.isEmpty()) performFileOpen(ctx, path);
+    ctx.app.saveCancelled = false;
+}
+
+bool performFileOpen(CommandContext& ctx, const QString& path) {
+    AppState& app = ctx.app;
+    // Read completely before anything changes, so a failure leaves the current
+    // document, its name and its format as they were.
+    const ReadResult read = readTextFile(path);
+    if (!read.ok) {
+        ctx.ui.message(message(22, app.language) + path + u'\n' + read.error, MessageKind::Error);
+        return false;
+    }
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    app.highlighter = highlighterForPath(fullPath);
+    clearBookmarks(ctx.editor);
+    ctx.editor.setText(read.text);
+    ctx.editor.clearUndo();
+    ctx.editor.setSelStart(0);
+    setCurrentFile(ctx, fullPath);
+    ctx.editor.setModified(false);
+    app.format = read.format;
+
+    // The first open keeps a copy of the file as it was; later opens never
+    // replace it, so the copy survives a series of edits and saves.
+    const QString backup = backupFileName(fullPath);
+    const QFileInfo info(backup);
+    if (!info.exists() && !info.isSymLink() && !QFile::copy(fullPath, backup))
+        ctx.ui.message(message(23, app.language), MessageKind::Error);
+    return true;
+}
+
+bool fileSave(CommandContext& ctx) {
+    AppState& app = ctx.app;
+    app.saveCancelled = false;
+    if (ctx.editor.textLength() == 0) return false;
+    if (app.fileName.trimmed().isEmpty() || app.fileName == message(0, app.language))
+        return fileSaveAs(ctx);
+    const QString encoding = app.settings.saveEncoding;
+    if (!encoding.trimmed().isEmpty() && asciiLower(encoding.trimmed()) != QLatin1String("default"))
+        return saveWithEncoding(ctx, app.fileName, encoding);
+
+    setGeneratorMeta(ctx.editor);
+    TextFormat format = app.format;
+    QString error;
+    switch (writeDocument(ctx, app.fileName, format, &error)) {
+    case Write::Cancelled:
+        return false;
+    case Write::Failed:
+        showSaveError(ctx, app.fileName, error);
+        return false;
+    case Write::Done:
+        break;
+    }
+    app.format = format;
+    ctx.editor.setModified(false);
+    return true;
+}
+
+bool fileSaveAs(CommandContext& ctx) {
+    AppState& app = ctx.app;
+    app.saveCancelled = false;
+    const QString path =
+        ctx.ui.chooseSaveFile(folderPart(app.fileName), namePart(app.fileName), saveFilter());
+    if (path.isEmpty() || !mayOverwrite(ctx, path)) return false;
+    if (asciiLower(namePart(path)).right(3) == QLatin1String("txt"))
+        return exportPlainText(ctx, path);
+
+    TextFormat format = app.format;
+    QString error;
+    switch (writeDocument(ctx, path, format, &error)) {
+    case Write::Cancelled:
+        return false;
+    case Write::Failed:
+        showSaveError(ctx, u' ' + path, error);
+        return false;
+    case Write::Done:
+        break;
+    }
+    setCurrentFile(ctx, QFileInfo(path).absoluteFilePath());
+    app.format = format;
+    ctx.editor.setModified(false);
+    return true;
+}
+
+bool saveWithEncoding(CommandContext& ctx, const QString& path, const QString& kind) {
+    AppState& app = ctx.app;
+    const QString text = ctx.editor.text();
+    if (isBlank(text)) return false;
+    QString target = path;
+    TextFormat format = app.format;
+    QString error;
+    if (kind == QLatin1String("UTF-8") || kind == QLatin1String("ASCII")) {
+        format.encoding = kind == QLatin1String("UTF-8") ? Encoding::Utf8 : Encoding::Windows1252;
+        format.bom = format.encoding == Encoding::Utf8;
+        error = writeFileAtomic(path, encodeText(text, format));
+    } else {
+        if (hasNoFile(app)) return false;
+        target = app.fileName;
+        const Write w = writeDocument(ctx, target, format, &error);
+        if (w == Write::Cancelled) return false;
+        if (w == Write::Done) app.format = format;
+    }
+    if (!error.isEmpty()) {
+        showSaveError(ctx, target, error);
+        return false;
+    }
+    // Written elsewhere, the document's own file still lacks the changes.
+    if (isDocumentFile(app, target)) ctx.editor.setModified(false);
+    return true;
+}
+
+bool exportPlainText(CommandContext& ctx, const QString& path) {
+    QString text = ctx.editor.text();
+    if (!text.isEmpty() && !text.endsWith(kCrLf)) text += kCrLf;
+    TextFormat format;
+    format.encoding = Encoding::Windows1252;
+    format.bom = false;
+    format.lineEnd = ctx.app.format.lineEnd;
+    const QString error = writeFileAtomic(path, encodeText(text, format));
+    if (!error.isEmpty()) {
+        showSaveError(ctx, u' ' + path, error);
+        return false;
+    }
+    return true;
+}
+
+void exportAscii(CommandContext& ctx) {
+    exportAs(ctx, QStringLiteral("ASCII"));
+}
+
+void exportUtf8(CommandContext& ctx) {
+    exportAs(ctx, QStringLiteral("UTF-8"));
+}
+
+void filePrint(CommandContext& ctx) {
+    const QString title =
+        hasNoFile(ctx.app) ? message(0, ctx.app.language) : namePart(ctx.app.fileName);
+    ctx.ui.print(title, ctx.editor.text());
+}
+
+void fileExit(CommandContext& ctx) {
+    ctx.app.saveCancelled = false;
+    confirmSaveChanges(ctx);
+    if (!ctx.app.saveCancelled) ctx.ui.closeWindow();
+}
+
+bool formCloseQuery(CommandContext& ctx) {
+    if (isBlank(ctx.editor.text())) return true;
+    ctx.app.saveCancelled = false;
+    confirmSaveChanges(ctx);
+    return !ctx.app.saveCancelled;
+}
+
+void setGeneratorMeta(EditorOps& editor) {
+    const QString text = editor.text();
+    const QString lower = asciiLower(text);
+    const qsizetype bare = lower.indexOf(QLatin1String("<meta name=generator"));
+    const qsizetype quoted = lower.indexOf(QLatin1String("<meta name=\"generator\""));
+    const qsizetype found = bare < 0 ? quoted : (quoted < 0 ? bare : qMin(bare, quoted));
+    if (found >= 0) {
+        const qsizetype end = text.indexOf(u'>', found);
+        if (end < 0) return;
+        // Saving an already stamped document adds no undo step.
+        if (QStringView(text).sliced(found, end - found + 1) == kGeneratorTag) return;
+        editor.select(int(found), int(end - found + 1));
+        editor.replaceSelection(kGeneratorTag);
+        return;
+    }
+    const qsizetype head = lower.indexOf(QLatin1String("</head>"));
+    if (head < 0) return;
+    editor.select(int(head), 7);
+    editor.replaceSelection(kGeneratorTag + kCrLf + QStringLiteral("</head>"));
+}
 
 } // namespace brelto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commands.h"
+#include "editor/highlighter.h"
 
 #include <QString>
 
@@ -31,6 +32,16 @@ void fileExit(CommandContext& ctx);
 // Close request of the window: true when it may close.
 bool formCloseQuery(CommandContext& ctx);
 
+// Writes the document to `path`: kind "UTF-8" with a mark, "ASCII" in Windows-1252,
+// anything else to the document's own file in its own format. False when nothing
+// was written.
+bool saveWithEncoding(CommandContext& ctx, const QString& path, const QString& kind);
+// The document as plain text in Windows-1252, every line ended; name and modified
+// flag stay. False when it could not be written.
+bool exportPlainText(CommandContext& ctx, const QString& path);
+
+// The highlighting for a file, by its extension.
+Highlighter highlighterForPath(const QString& path);
 void setGeneratorMeta(EditorOps& editor);
 // The backup name for a document path: its extension replaced by ".BAK".
 QString backupFileName(const QString& path);

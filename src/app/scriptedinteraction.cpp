@@ -44,19 +44,16 @@ bool ScriptedInteraction::runDialog(DialogModel& model) {
             model.reject();
             return false;
         }
-        if (results.contains(name))
-            resultSet = true;
+        if (results.contains(name)) resultSet = true;
     }
-    if (!resultSet)
-        model.accept();
+    if (!resultSet) model.accept();
     return true;
 }
 
 std::optional<QString> ScriptedInteraction::inputText(const QString& title, const QString& prompt,
                                                       const QString&) {
     m_shown.append({QStringLiteral("input"), title + QLatin1String(": ") + prompt});
-    if (m_inputs.empty())
-        return std::nullopt;
+    if (m_inputs.empty()) return std::nullopt;
     QString s = m_inputs.front();
     m_inputs.pop_front();
     return s;
@@ -64,8 +61,7 @@ std::optional<QString> ScriptedInteraction::inputText(const QString& title, cons
 
 QString ScriptedInteraction::chooseOpenFile(const QString& folder, const QString&) {
     m_shown.append({QStringLiteral("open-file"), folder});
-    if (m_files.empty())
-        return {};
+    if (m_files.empty()) return {};
     QString s = m_files.front();
     m_files.pop_front();
     return s;
@@ -74,8 +70,7 @@ QString ScriptedInteraction::chooseOpenFile(const QString& folder, const QString
 QString ScriptedInteraction::chooseSaveFile(const QString& folder, const QString& name,
                                             const QString&) {
     m_shown.append({QStringLiteral("save-file"), folder + QLatin1Char('|') + name});
-    if (m_files.empty())
-        return {};
+    if (m_files.empty()) return {};
     QString s = m_files.front();
     m_files.pop_front();
     return s;

@@ -1,11 +1,337 @@
 #include "app/textfile.h"
 
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brelto {
+namespace {
 
-ReadResult decodeText(const QByteArray& /*bytes*/) { return {}; }
-ReadResult readTextFile(const QString& /*path*/) { return {}; }
-QByteArray encodeText(const QString& /*text*/, const TextFormat& /*format*/, bool* /*lossy*/) { return {}; }
-QString writeFileAtomic(const QString& /*path*/, const QByteArray& /*bytes*/) { return {}; }
+// Larger files would make the editor unusable long before they exhaust memory.
+constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+
+// Bytes 0x80-0x9F of Windows-1252. The five bytes the code page leaves undefined
+// map to the C1 control of the same value, so that every byte survives a round trip.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeCp1252(const QByteArray& bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        *dst++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+// -1 when Windows-1252 has no byte for `c`.
+int cp1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c) return 0x80 + i;
+    return -1;
+}
+
+QByteArray encodeCp1252(const QString& text, bool* lossy) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i).unicode(), text.at(i + 1).unicode());
+            ++i;
+        }
+        const int b = cp1252Byte(c);
+        if (b < 0) {
+            out.append('?');
+            *lossy = true;
+        } else {
+            out.append(char(b));
+        }
+    }
+    return out;
+}
+
+// Validates while decoding: an odd byte count or an unpaired surrogate means the
+// file is not the UTF-16 its mark claims, and saving it back would damage it.
+bool decodeUtf16(const QByteArray& bytes, bool bigEndian, QString* out, QString* error) {
+    if (bytes.size() % 2 != 0) {
+        *error = QStringLiteral(
+            "Its UTF-16 byte-order mark is followed by an odd number of bytes, so the text "
+            "is incomplete.");
+        return false;
+    }
+    const qsizetype n = bytes.size() / 2;
+    out->resize(n);
+    QChar* dst = out->data();
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (qsizetype i = 0; i < n; ++i, src += 2)
+        dst[i] =
+            QChar(bigEndian ? char16_t((src[0] << 8) | src[1]) : char16_t((src[1] << 8) | src[0]));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = dst[i];
+        if (c.isHighSurrogate() && i + 1 < n && dst[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            *error = QStringLiteral("Its UTF-16 data holds an unpaired surrogate, so it is not "
+                                    "valid UTF-16.");
+            return false;
+        } else if (c.unicode() == 0) {
+            *error = QStringLiteral("It holds binary data (NUL characters), not text.");
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray encodeUtf16(const QString& text, bool bigEndian, bool bom) {
+    QByteArray out;
+    out.reserve((text.size() + 1) * 2);
+    auto put = [&](char16_t u) {
+        if (bigEndian) {
+            out.append(char(u >> 8));
+            out.append(char(u & 0xFF));
+        } else {
+            out.append(char(u & 0xFF));
+            out.append(char(u >> 8));
+        }
+    };
+    if (bom) put(0xFEFF);
+    for (const QChar c : text)
+        put(c.unicode());
+    return out;
+}
+
+// Every line end to CR LF; the style is that of the first line end, LF when there
+// is none (a lone CR counts as LF: Linux has no CR-only convention).
+QString toCrLf(const QString& in, LineEnd* style) {
+    *style = LineEnd::Lf;
+    bool styleKnown = false;
+    bool needsChange = false;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char16_t c = in.at(i).unicode();
+        if (c == u'\r' && i + 1 < in.size() && in.at(i + 1) == u'\n') {
+            if (!styleKnown) *style = LineEnd::CrLf;
+            styleKnown = true;
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            styleKnown = true;
+            needsChange = true;
+            break;
+        }
+    }
+    if (!needsChange) return in;
+
+    QString out;
+    out.reserve(in.size() + in.size() / 16 + 16);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QChar c = in.at(i);
+        if (c == u'\r') {
+            if (i + 1 < in.size() && in.at(i + 1) == u'\n') ++i;
+            out.append(QLatin1String("\r\n"));
+        } else if (c == u'\n') {
+            out.append(QLatin1String("\r\n"));
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString convertLineEnds(const QString& in, LineEnd style) {
+    const QLatin1String eol = style == LineEnd::CrLf ? QLatin1String("\r\n") : QLatin1String("\n");
+    QString out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QChar c = in.at(i);
+        if (c == u'\r') {
+            if (i + 1 < in.size() && in.at(i + 1) == u'\n') ++i;
+            out.append(eol);
+        } else if (c == u'\n') {
+            out.append(eol);
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString errnoText(int error) {
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("It does not exist.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Permission denied: it cannot be read.");
+    case ENOTDIR:
+        return QStringLiteral("A part of its path is not a folder.");
+    default:
+        return QStringLiteral("It cannot be read (%1).").arg(qt_error_string(error));
+    }
+}
+
+QString fileTypeError(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("It is a folder, not a file.");
+    if (!S_ISREG(mode))
+        return QStringLiteral("It is not a regular file (a device, pipe or socket).");
+    return {};
+}
+
+QString tooLargeText() {
+    return QStringLiteral("It is larger than 256 MiB, too large to edit.");
+}
+
+ReadResult failure(const QString& error) {
+    ReadResult r;
+    r.error = error;
+    return r;
+}
+
+} // namespace
+
+ReadResult decodeText(const QByteArray& bytes) {
+    if (bytes.size() > kMaxFileSize) return failure(tooLargeText());
+
+    TextFormat format;
+    QString decoded;
+    const QString binary = QStringLiteral("It holds binary data (NUL bytes), not text.");
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        format.encoding = Encoding::Utf8;
+        format.bom = true;
+        const QByteArray body = bytes.sliced(3);
+        if (body.contains('\0')) return failure(binary);
+        // A further mark after the first one is text and has to survive a save.
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+        decoded = dec(body);
+        if (dec.hasError())
+            return failure(QStringLiteral("Its UTF-8 byte-order mark is followed by data that "
+                                          "is not valid UTF-8."));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool bigEndian = bytes.at(0) == '\xFE';
+        format.encoding = bigEndian ? Encoding::Utf16BE : Encoding::Utf16LE;
+        format.bom = true;
+        QString error;
+        if (!decodeUtf16(bytes.sliced(2), bigEndian, &decoded, &error)) return failure(error);
+    } else {
+        if (bytes.contains('\0')) return failure(binary);
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+        decoded = dec(bytes);
+        if (!dec.hasError()) {
+            format.encoding = Encoding::Utf8;
+        } else {
+            format.encoding = Encoding::Windows1252;
+            decoded = decodeCp1252(bytes);
+        }
+    }
+
+    ReadResult r;
+    r.ok = true;
+    r.text = toCrLf(decoded, &format.lineEnd);
+    r.format = format;
+    return r;
+}
+
+ReadResult readTextFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    // Looking before opening keeps devices and pipes from ever being opened; the
+    // check on the open descriptor catches a file swapped in between.
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) return failure(errnoText(errno));
+    if (QString e = fileTypeError(st.st_mode); !e.isEmpty()) return failure(e);
+
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return failure(errnoText(errno));
+    QString error;
+    QByteArray bytes;
+    if (::fstat(fd, &st) != 0) {
+        error = errnoText(errno);
+    } else if (error = fileTypeError(st.st_mode); error.isEmpty()) {
+        if (st.st_size > kMaxFileSize) {
+            error = tooLargeText();
+        } else {
+            // One byte more than allowed tells a file that grew since fstat.
+            bytes.resize(qsizetype(st.st_size) + 1);
+            qsizetype got = 0;
+            while (error.isEmpty()) {
+                if (got == bytes.size()) {
+                    if (got > kMaxFileSize) {
+                        error = tooLargeText();
+                        break;
+                    }
+                    bytes.resize(qMin<qsizetype>(got * 2 + 4096, kMaxFileSize + 1));
+                }
+                const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0)
+                    error = errnoText(errno);
+                else if (n == 0)
+                    break;
+                else
+                    got += n;
+            }
+            bytes.truncate(got);
+        }
+    }
+    ::close(fd);
+    if (!error.isEmpty()) return failure(error);
+    return decodeText(bytes);
+}
+
+QByteArray encodeText(const QString& text, const TextFormat& format, bool* lossy) {
+    bool lost = false;
+    const QString converted = convertLineEnds(text, format.lineEnd);
+    QByteArray out;
+    switch (format.encoding) {
+    case Encoding::Utf8: {
+        QStringEncoder enc(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        out = enc(converted);
+        lost = enc.hasError();
+        if (format.bom) out.prepend("\xEF\xBB\xBF");
+        break;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        out = encodeUtf16(converted, format.encoding == Encoding::Utf16BE, format.bom);
+        break;
+    case Encoding::Windows1252:
+        out = encodeCp1252(converted, &lost);
+        break;
+    }
+    if (lossy) *lossy = lost;
+    return out;
+}
+
+QString writeFileAtomic(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (info.isDir()) return QStringLiteral("It is a folder, not a file.");
+        if (!info.isFile())
+            return QStringLiteral("It is not a regular file (a device, pipe or socket).");
+        if (!info.isWritable()) return QStringLiteral("The file is read-only.");
+    }
+    // QSaveFile writes a temporary file beside the target and renames it over the
+    // target only after everything is on disk; it keeps the target's permissions.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("It cannot be written (%1).").arg(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString e = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("It cannot be written (%1).").arg(e);
+    }
+    if (!file.commit()) return QStringLiteral("It cannot be written (%1).").arg(file.errorString());
+    return {};
+}
 
 } // namespace brelto

@@ -18,9 +18,9 @@ struct TextFormat {
 
 struct ReadResult {
     bool ok = false;
-    QString text;      // line ends are CR LF in memory
+    QString text; // line ends are CR LF in memory
     TextFormat format;
-    QString error;     // why it failed, in plain words (English); empty when ok
+    QString error; // why it failed, in plain words (English); empty when ok
 };
 
 // Decodes file bytes as Open does: a byte-order mark selects UTF-8 or UTF-16 LE/BE;

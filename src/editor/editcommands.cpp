@@ -1,28 +1,297 @@
 #include "editor/editcommands.h"
 
+#include "app/appstate.h"
+#include "app/interaction.h"
+#include "editor/editorops.h"
+#include "editor/textutil.h"
+#include "lang/messages.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace brelto {
+namespace {
 
-int SearchText(const QString& /*text*/, const QString& /*term*/, int /*start*/, int /*limit*/, bool /*wholeWord*/, bool /*matchCase*/) { return 0; }
-void editUndo(CommandContext& /*ctx*/) {  }
-void editCut(CommandContext& /*ctx*/) {  }
-void editCopy(CommandContext& /*ctx*/) {  }
-void editPaste(CommandContext& /*ctx*/) {  }
-void selectAllCommand(CommandContext& /*ctx*/) {  }
-void find1Click(CommandContext& /*ctx*/) {  }
-void findRequest(CommandContext& /*ctx*/, const QString& /*term*/, bool /*matchCase*/, bool /*wholeWord*/) {  }
-void findNext(CommandContext& /*ctx*/) {  }
-void replace1Click(CommandContext& /*ctx*/) {  }
-void replaceFindRequest(CommandContext& /*ctx*/, const QString& /*term*/, bool /*matchCase*/) {  }
-void replaceRequest(CommandContext& /*ctx*/, const QString& /*term*/, const QString& /*replacement*/, bool /*matchCase*/, bool /*replaceAll*/) {  }
-void goToLine(CommandContext& /*ctx*/) {  }
-void toggleWordWrap(CommandContext& /*ctx*/) {  }
-void setBookmarkAtCaret(CommandContext& /*ctx*/, int /*n*/) {  }
-void gotoBookmark(CommandContext& /*ctx*/, int /*n*/) {  }
-void clearAllBookmarks(EditorOps& /*editor*/) {  }
-void clearAllBookmarksCommand(CommandContext& /*ctx*/) {  }
-void gutterClick(CommandContext& /*ctx*/, int /*line*/) {  }
-const std::vector<CompletionEntry>& completionEntries() { static std::vector<CompletionEntry> e; return e; }
+// Positions counted from 1, as SearchText returns them, against offsets from 0.
+constexpr int offsetOfPosition(int position) {
+    return position - 1;
+}
+constexpr int positionOfOffset(int offset) {
+    return offset + 1;
+}
+
+// A letter for the whole-word test: A-Z, a-z and the codes 192 to 255. Digits, the
+// underscore and everything above 255 are word boundaries.
+bool isWordLetter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 65 && u <= 90) || (u >= 97 && u <= 122) || (u >= 192 && u <= 255);
+}
+
+// Where a find request begins: just after the selection, or at the top.
+int searchStartAfterSelection(const EditorOps& editor) {
+    return editor.selLength() > 0 ? positionOfOffset(editor.selStart() + editor.selLength()) : 1;
+}
+
+void notFound(CommandContext& ctx, MessageKind kind) {
+    ctx.ui.message(message(18, ctx.app.language), kind);
+    ctx.editor.setSelStart(1);
+}
+
+} // namespace
+
+int SearchText(const QString& text, const QString& term, int start, int limit, bool wholeWord,
+               bool matchCase) {
+    if (limit <= 0) return -1;
+    const qsizetype n = text.size();
+    const qsizetype m = term.size();
+    qsizetype p = start;
+    for (;;) {
+        // A start below 1 or beyond the end finds nothing (indexOfTerm refuses both).
+        const qsizetype found = p < 1 ? -1 : indexOfTerm(text, term, p - 1, matchCase);
+        if (found < 0) return 0;
+        const qsizetype b = found + 1;
+        p = b + m;
+        if (wholeWord) {
+            const bool letterBefore = found > 0 && isWordLetter(text[found - 1]);
+            const bool letterAfter = found + m < n && isWordLetter(text[found + m]);
+            if (letterBefore || letterAfter) {
+                if (p < limit) continue;
+                return 0;
+            }
+        }
+        return b <= limit ? int(b) : -1;
+    }
+}
+
+void editUndo(CommandContext& ctx) {
+    ctx.editor.undo();
+}
+void editCut(CommandContext& ctx) {
+    ctx.editor.cut();
+}
+void editCopy(CommandContext& ctx) {
+    ctx.editor.copy();
+}
+void editPaste(CommandContext& ctx) {
+    ctx.editor.paste();
+}
+void selectAllCommand(CommandContext& ctx) {
+    ctx.editor.selectAll();
+}
+
+void find1Click(CommandContext& ctx) {
+    ctx.editor.setSelStart(1);
+    ctx.ui.showFindDialog(Interaction::FindDialog::Find);
+}
+
+void findRequest(CommandContext& ctx, const QString& term, bool matchCase, bool wholeWord) {
+    SearchState& s = ctx.app.search;
+    s.lastSearchText = term;
+    s.lastMatchCase = matchCase;
+    s.lastWholeWord = wholeWord;
+    const QString text = ctx.editor.text();
+    const int found = SearchText(text, term, searchStartAfterSelection(ctx.editor),
+                                 int(text.size()), wholeWord, matchCase);
+    if (found <= 0) {
+        notFound(ctx, MessageKind::Plain);
+        return;
+    }
+    const int start = offsetOfPosition(found);
+    s.nextSearchStart = start + int(term.size());
+    ctx.editor.select(start, int(term.size()));
+}
+
+void findNext(CommandContext& ctx) {
+    SearchState& s = ctx.app.search;
+    const QString text = ctx.editor.text();
+    if (s.lastSearchText.trimmed().isEmpty() || text.isEmpty()) return;
+    const int length = int(text.size());
+    // After a match that ended at the end of the text the search wraps to the top.
+    const int start = s.nextSearchStart >= 0 && s.nextSearchStart < length
+                          ? positionOfOffset(s.nextSearchStart)
+                          : 1;
+    const int found =
+        SearchText(text, s.lastSearchText, start, length, s.lastWholeWord, s.lastMatchCase);
+    if (found < 1) {
+        s.nextSearchStart = 0;
+        ctx.ui.message(message(18, ctx.app.language), MessageKind::Plain);
+        return;
+    }
+    const int matchStart = offsetOfPosition(found);
+    ctx.editor.select(matchStart, int(s.lastSearchText.size()));
+    s.nextSearchStart = matchStart + int(s.lastSearchText.size());
+}
+
+void replace1Click(CommandContext& ctx) {
+    ctx.editor.setSelStart(1);
+    ctx.ui.showFindDialog(Interaction::FindDialog::Replace);
+    ctx.editor.setModified(true);
+}
+
+void replaceFindRequest(CommandContext& ctx, const QString& term, bool matchCase) {
+    const QString text = ctx.editor.text();
+    const int found = SearchText(text, term, searchStartAfterSelection(ctx.editor),
+                                 int(text.size()), false, matchCase);
+    if (found <= 0) {
+        notFound(ctx, MessageKind::Information);
+        return;
+    }
+    ctx.editor.select(offsetOfPosition(found), int(term.size()));
+}
+
+void replaceRequest(CommandContext& ctx, const QString& term, const QString& replacement,
+                    bool matchCase, bool replaceAll) {
+    EditorOps& editor = ctx.editor;
+    if (!replaceAll) {
+        if (editor.selLength() > 0) editor.replaceSelection(replacement);
+        return;
+    }
+    if (term.isEmpty()) return;
+    const QString text = editor.text();
+    const qsizetype first = indexOfTerm(text, term, 0, matchCase);
+    if (first < 0) return;
+    // Only the span from the first to the last match changes. Rewriting just that span
+    // keeps the undo step small and leaves the rest of the editor (its line markers,
+    // its folding) alone; the result is the same text as rewriting the whole.
+    qsizetype last = first;
+    for (qsizetype at = first; at >= 0; at = indexOfTerm(text, term, at + term.size(), matchCase))
+        last = at;
+    const qsizetype spanEnd = last + term.size();
+    const QString span = text.sliced(first, spanEnd - first);
+    editor.select(int(first), int(spanEnd - first));
+    editor.replaceSelection(brelto::replaceAll(span, term, replacement, matchCase));
+    // As after setting the whole text: caret at the top.
+    editor.setSelStart(0);
+}
+
+void goToLine(CommandContext& ctx) {
+    const int language = ctx.app.language;
+    const std::optional<QString> answer =
+        ctx.ui.inputText(QStringLiteral("GoTo"), message(30, language), QString());
+    bool ok = false;
+    const int number = answer ? answer->trimmed().toInt(&ok) : 0;
+    if (!ok) {
+        ctx.ui.message(message(31, language), MessageKind::Plain);
+        return;
+    }
+    const int line = std::clamp(number, 0, ctx.editor.lineCount());
+    ctx.editor.gotoLineCentred(std::max(line, 1));
+}
+
+void toggleWordWrap(CommandContext& ctx) {
+    const bool on = !ctx.editor.wordWrap();
+    ctx.editor.setWordWrap(on);
+    ctx.app.statusWordWrap = on ? QStringLiteral("WW=on") : QStringLiteral("WW=off");
+}
+
+void setBookmarkAtCaret(CommandContext& ctx, int n) {
+    if (n < 0 || n >= kBookmarkCount || ctx.editor.lineCount() < 1) return;
+    ctx.editor.clearBookmark(n);
+    ctx.editor.setBookmark(n, ctx.editor.caret());
+}
+
+void gotoBookmark(CommandContext& ctx, int n) {
+    const Bookmark b = ctx.editor.bookmark(n);
+    if (b.set) ctx.editor.setCaret({b.line, b.column});
+}
+
+void clearAllBookmarks(EditorOps& editor) {
+    for (int n = 0; n < kBookmarkCount; ++n)
+        editor.clearBookmark(n);
+}
+
+void clearAllBookmarksCommand(CommandContext& ctx) {
+    clearAllBookmarks(ctx.editor);
+}
+
+void gutterClick(CommandContext& ctx, int line) {
+    EditorOps& editor = ctx.editor;
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        const Bookmark b = editor.bookmark(n);
+        if (b.set && b.line == line) {
+            editor.clearBookmark(n);
+            return;
+        }
+    }
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        if (!editor.bookmark(n).set) {
+            setBookmarkAtCaret(ctx, n);
+            return;
+        }
+    }
+}
+
+const std::vector<CompletionEntry>& completionEntries() {
+    static const std::vector<CompletionEntry> entries = [] {
+        const std::pair<const char16_t*, const char16_t*> rows[] = {
+            {u"<a href", u"<a href=\"https://www.example.com/\" target=\"_blank\">Link</a>"},
+            {u"<adress>", u"<address></address>"},
+            {u"<area>",
+             u"<area shape=\"rect\" coords=\"0,0,0,0\" href=\"https://www.example.com/\" "
+             u"alt=\"caption\" title=\"comment\" />"},
+            {u"<b>", u"<b></b>"},
+            {u"<bgsound>",
+             u"<bgsound src=\"background.mid\" loop=\"infinite\">Microsoft (use embed "
+             u"for Netscape)"},
+            {u"<blockquote>", u"<blockquote></blockquote>"},
+            {u"<body>", u"<body background=\"background.jpg\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
+                        u"link=\"#FF9966\" vlink=\"#FF9900\" alink=\"#800080\"></body>"},
+            {u"<br>", u"<br />"},
+            {u"<button>", u"<button type=\"button\" name=\"Name\" value=\"Wert\" "
+                          u"onclick=\"MyScript\"></button>"},
+            {u"<div>", u"<div style=\"text-align:left; padding:20px; border:thin solid red; "
+                       u"margin:25px\"></div>"},
+            {u"<embed>", u"<embed src=\"background.mid\" autostart=\"true\" loop=\"true\" "
+                         u"hidden=\"true\" height=\"0\" width=\"0\">"},
+            {u"<form>", u"<form action=\"https://www.example.com/\" method=\"get\"></form>"},
+            {u"<font>", u"<font face=\"Arial,Verdana\" size=\"7\" color=\"#FF0000\"></font>"},
+            {u"<frame>", u"<frame src=\"mypage.htm\" name=\"left\">"},
+            {u"<frameset>", u"<frameset rows=\"100,*,60\">"},
+            {u"<h1>", u"<h1></h1>"},
+            {u"<head>", u"<head></head>"},
+            {u"<hr>", u"<hr id=\"0\" />"},
+            {u"<html>", u"<html></html>"},
+            {u"<iframe>", u"<iframe src=\"mypage.html\" width=\"90%\" height=\"400\" "
+                          u"name=\"inline page\"></iframe>"},
+            {u"<img >", u"<img src=\"mypic.jpg\" width=\"320\" height=\"400\" border=\"0\" "
+                        u"alt=\"comment /\">"},
+            {u"<input>", u"<input name=\"name\" type=\"text\" size=\"30\" maxlength=\"30\" />"},
+            {u"<li>", u"<li></li>"},
+            {u"<map>", u"<map name=\"MyMap\"></map>"},
+            {u"<meta>", u"<meta name=\"keywords\" lang=\"de\" content=\"Ferien,Sonne,Spanien\" />"},
+            {u"<nobr>", u"<nobr></nobr>"},
+            {u"<noframes>", u"<noframes></noframes>"},
+            {u"<noscript>", u"<noscript></noscript>"},
+            {u"<ol>", u"<ol type=\"1\" start=\"1\"></ol>"},
+            {u"<p>", u"<p></p>"},
+            {u"<pre>", u"<pre width=\"50\"></pre>"},
+            {u"<script>", u"<script type=\"text/javascript\">$ret ...$ret</script>"},
+            {u"<select>", u"<select name=\"top5\" size=\"3\"><option></option></select>"},
+            {u"<span>", u"<span class=\"MyStyle\"></span>"},
+            {u"<strike>", u"<strike></strike>"},
+            {u"<strong>", u"<strong></strong>"},
+            {u"<style>", u"<style type=\"text/css\"></style>"},
+            {u"<sub>", u"<sub></sub>"},
+            {u"<sup>", u"<sup></sup>"},
+            {u"<table>", u"<table border=\"1\" bgcolor=\"#FFFF00\" cellspacing=\"0\" "
+                         u"cellpadding=\"0\" width=\"90%\" height=\"200\"></table>"},
+            {u"<tr>", u"<tr><td align=\"left\" valign=\"top\" height=\"75\" "
+                      u"style=\"background-image:url(background.jpg)\"></td></tr>"},
+            {u"<td>", u"<td align=\"left\" valign=\"top\" height=\"75\" "
+                      u"style=\"background-image:url(background.jpg)\"></td>"},
+            {u"<textarea>", u"<textarea cols=\"1\" rows=\"5\" name=\"ThisName\"></textarea>"},
+            {u"<head>", u"<head></head>"},
+            {u"<title>", u"<title></title>"},
+            {u"<u>", u"<u></u>"},
+            {u"<ul>", u"<ul type=\"circle/disc/square\">$ret<li></li>$ret</ul>"},
+            {u"<!doctype>", u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"},
+        };
+        std::vector<CompletionEntry> out;
+        for (const auto& [shown, inserted] : rows)
+            out.push_back({QString::fromUtf16(shown), QString::fromUtf16(inserted)});
+        return out;
+    }();
+    return entries;
+}
 
 } // namespace brelto

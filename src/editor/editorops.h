@@ -62,6 +62,9 @@ public:
     virtual void setModified(bool modified) = 0;
 
     virtual void undo() = 0;
+    // Forgets the undo history, so a freshly loaded document cannot be undone into
+    // the one it replaced.
+    virtual void clearUndo() = 0;
     virtual void cut() = 0;
     virtual void copy() = 0;
     virtual void paste() = 0;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace brelto {
 
@@ -34,6 +35,7 @@ public:
     bool modified() const override;
     void setModified(bool modified) override;
     void undo() override;
+    void clearUndo() override;
     void cut() override;
     void copy() override;
     void paste() override;
@@ -50,13 +52,24 @@ public:
     int undoDepth() const { return int(m_undo.size()); }
 
 private:
-    struct Snapshot {
-        QString text;
+    // One undoable change: `removed` was replaced at `start` by `inserted`. Kept as a
+    // difference, not a copy of the text, so that many edits of a large document do
+    // not hold many copies of it.
+    struct UndoStep {
+        int start;
+        QString removed;
+        QString inserted;
         int selStart;
         int selLength;
     };
-    void pushUndo();
+    // Every change goes through here: one undo step, modified set, selection and
+    // bookmarks moved with the text.
     void edit(int start, int length, const QString& replacement);
+    // The bare change, shared by edit() and undo(): text, line table and bookmarks.
+    void replaceRange(int start, int length, const QString& replacement);
+    const std::vector<int>& lineStarts() const;
+    int lineLength(int index) const;
+    int clampOffset(int offset) const;
 
     QString m_text;
     int m_selStart = 0;
@@ -64,8 +77,11 @@ private:
     bool m_modified = false;
     bool m_wordWrap = true;
     QString m_clipboard;
-    std::vector<Snapshot> m_undo;
+    std::vector<UndoStep> m_undo;
     std::array<Bookmark, kBookmarkCount> m_bookmarks{};
+    // Offsets at which the lines begin; rebuilt lazily after a change.
+    mutable std::vector<int> m_lineStarts;
+    mutable bool m_lineStartsValid = false;
 };
 
 } // namespace brelto

@@ -10,6 +10,7 @@ struct Pair {
     const char16_t* en;
 };
 
+// clang-format off
 constexpr Pair kMessages[kMessageCount] = {
     /*   0 */ {u"Untitled", u"Untitled"},
     /*   1 */ {u"Geändert", u"Changed"},
@@ -229,12 +230,12 @@ constexpr Pair kMessages[kMessageCount] = {
     /* 215 */ {u"Keine FTP Verbindung angegeben!", u"No FTP connection specified!"},
     /* 216 */ {u"Check nur auf HTML-Dateien anwendbar", u"Available for HTM files only"},
 };
+// clang-format on
 
 } // namespace
 
 QString message(int index, int language) {
-    if (index < 0 || index >= kMessageCount)
-        return {};
+    if (index < 0 || index >= kMessageCount) return {};
     const Pair& p = kMessages[index];
     return QString::fromUtf16(language == kGerman ? p.de : p.en);
 }

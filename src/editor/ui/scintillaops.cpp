@@ -411,6 +411,11 @@ void ScintillaOps::undo() {
                   s.inserted == 0 && startsLine(s.start));
 }
 
+void ScintillaOps::clearUndo() {
+    sci(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_steps.clear();
+}
+
 void ScintillaOps::cut() {
     if (sci(QsciScintillaBase::SCI_GETSELECTIONEMPTY)) return;
     m_editor.copy();

@@ -45,6 +45,7 @@ public:
     bool modified() const override;
     void setModified(bool modified) override;
     void undo() override;
+    void clearUndo() override;
     void cut() override;
     void copy() override;
     void paste() override;

@@ -1,0 +1,426 @@
+#include "app/clirun.h"
+
+#include "app/appstate.h"
+#include "app/documents.h"
+#include "app/scriptedinteraction.h"
+#include "app/textfile.h"
+#include "dialogs/dialogmodel.h"
+#include "editor/editcommands.h"
+#include "editor/textbuffer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <set>
+
+namespace brelto::cli {
+namespace {
+
+const QString kProgram = QStringLiteral("brelto-cli");
+
+// Answers from the command line, and a record of every field name that a dialog the
+// command showed knows, so that a --field nobody asked for is caught afterwards.
+class CliInteraction : public ScriptedInteraction {
+public:
+    bool runDialog(DialogModel& model) override {
+        for (const QString& name : model.fieldNames())
+            knownFields.insert(name);
+        return ScriptedInteraction::runDialog(model);
+    }
+    std::set<QString> knownFields;
+};
+
+QByteArray line(const QString& text) {
+    return text.toUtf8() + '\n';
+}
+
+Outcome usageError(const QString& problem) {
+    return {kExitUsage,
+            {},
+            line(kProgram + QStringLiteral(": ") + problem) +
+                line(QStringLiteral("Try '%1 --help'.").arg(kProgram))};
+}
+
+Outcome inputError(const QString& problem) {
+    return {kExitUsage, {}, line(kProgram + QStringLiteral(": ") + problem)};
+}
+
+std::optional<int> toInt(const QString& s) {
+    bool ok = false;
+    const int v = s.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+std::optional<Answer> toAnswer(const QString& s) {
+    if (s == u"yes") return Answer::Yes;
+    if (s == u"no") return Answer::No;
+    if (s == u"ok") return Answer::Ok;
+    if (s == u"cancel") return Answer::Cancel;
+    return std::nullopt;
+}
+
+struct Document {
+    QString text;
+    TextFormat format;
+};
+
+// Reads FILE, or standard input, as Open reads a file.
+std::optional<Document> readDocument(const Options& options, const StdinReader& readStdin,
+                                     QString* error) {
+    const ReadResult r =
+        options.readsStandardInput() ? decodeText(readStdin()) : readTextFile(options.file);
+    if (!r.ok) {
+        const QString source =
+            options.readsStandardInput() ? QStringLiteral("standard input") : options.file;
+        *error = QStringLiteral("cannot read %1: %2")
+                     .arg(source, r.error.isEmpty() ? QStringLiteral("unreadable") : r.error);
+        return std::nullopt;
+    }
+    return Document{r.text, r.format};
+}
+
+QByteArray messagesToStderr(const QStringList& messages) {
+    QByteArray out;
+    for (QString m : messages) {
+        // One message a line: a message's own line breaks become blanks.
+        m.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        m.replace(u'\n', u' ');
+        m.replace(u'\r', u' ');
+        out += line(m);
+    }
+    return out;
+}
+
+QString encodingName(Encoding e) {
+    switch (e) {
+    case Encoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case Encoding::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16BE:
+        return QStringLiteral("UTF-16BE");
+    case Encoding::Windows1252:
+        return QStringLiteral("Windows-1252");
+    }
+    return {};
+}
+
+Outcome runSearchText(const Options& options, const StdinReader& readStdin) {
+    QString error;
+    const std::optional<Document> doc = readDocument(options, readStdin, &error);
+    if (!doc) return inputError(error);
+    const int result = SearchText(doc->text, *options.term, options.start,
+                                  options.limit.value_or(int(doc->text.size())), options.wholeWord,
+                                  options.matchCase);
+    if (options.json)
+        return {kExitOk,
+                QJsonDocument(QJsonObject{{QStringLiteral("result"), result}})
+                        .toJson(QJsonDocument::Compact) +
+                    '\n',
+                {}};
+    return {kExitOk, line(QString::number(result)), {}};
+}
+
+} // namespace
+
+QString helpText() {
+    return QStringLiteral(
+        R"(Runs one document command of the Brelto HTML editor on a file, without a display.
+
+brelto-cli COMMAND [options] [FILE]
+brelto-cli list-commands
+brelto-cli search-text --term T [--start N] [--limit N] [--whole-word] [--match-case] [--json] [FILE]
+brelto-cli --help
+
+FILE                    the document, read as Open reads a file; "-" or none: standard input
+--select START[,LEN]    selection start, an offset from 0 in the CR LF text (UTF-16 code units, a line end counts two); LEN default 0; without it the caret is at 0
+--file-name PATH        the document's file name as the command sees it (default FILE, or "Untitled" for standard input)
+--lang de|en            language of messages (default en)
+--answer yes|no|ok|cancel   answers to the command's questions, used in order (repeatable); a question left without an answer: exit 3, nothing written
+--field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable); where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
+--json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order]}
+--in-place              write the result back to FILE, in its encoding, atomically
+default output          the resulting text as UTF-8 on standard output, messages on standard error
+exit status             0 done; 2 usage or input error (a clear message, nothing written); 3 unanswered question
+options                 also written --name=value (so --limit=-5 works)
+
+search-text prints the result of SearchText: the position (from 1) of the first
+acceptable match at or after --start (default 1), 0 for none, -1 when --limit
+(default the text length) is 0 or less or the match begins after it; with --json
+{"result": N}. The text searched is the document with CR LF line ends.
+
+list-commands prints the document commands, one a line: name, a tab, the caption.
+
+In --json output "text" holds the document as the editor has it (CR LF line ends),
+the text that selStart and selLength count in.
+)");
+}
+
+Parsed parseArguments(const QStringList& args) {
+    Parsed p;
+    Options& o = p.options;
+    const auto fail = [&p](const QString& error) {
+        p.error = error;
+        return p;
+    };
+    if (!args.isEmpty() && (args.front() == u"--help" || args.front() == u"-h")) {
+        p.help = true;
+        return p;
+    }
+    if (args.isEmpty()) return fail(QStringLiteral("missing command"));
+    o.command = args.front();
+    if (o.command.startsWith(u'-'))
+        return fail(QStringLiteral("the command comes first, before %1").arg(o.command));
+
+    const bool searchText = o.command == u"search-text";
+    bool filesOnly = false;
+    QStringList files;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (filesOnly || arg == u'-' || !arg.startsWith(u'-')) {
+            files << arg;
+            continue;
+        }
+        if (arg == u"--") {
+            filesOnly = true;
+            continue;
+        }
+        if (arg == u"--help" || arg == u"-h") {
+            p.help = true;
+            return p;
+        }
+        if (!arg.startsWith(u"--")) return fail(QStringLiteral("unknown option %1").arg(arg));
+
+        const qsizetype eq = arg.indexOf(u'=');
+        const QString name = arg.mid(2, eq < 0 ? -1 : eq - 2);
+        std::optional<QString> inlineValue;
+        if (eq >= 0) inlineValue = arg.mid(eq + 1);
+
+        static const QStringList flags = {
+            QStringLiteral("json"), QStringLiteral("in-place"), QStringLiteral("cancel-dialog"),
+            QStringLiteral("whole-word"), QStringLiteral("match-case")};
+        static const QStringList withValue = {QStringLiteral("select"), QStringLiteral("file-name"),
+                                              QStringLiteral("lang"),   QStringLiteral("answer"),
+                                              QStringLiteral("field"),  QStringLiteral("term"),
+                                              QStringLiteral("start"),  QStringLiteral("limit")};
+        static const QStringList searchOnly = {
+            QStringLiteral("term"), QStringLiteral("start"), QStringLiteral("limit"),
+            QStringLiteral("whole-word"), QStringLiteral("match-case")};
+        static const QStringList notForSearch = {
+            QStringLiteral("select"), QStringLiteral("answer"), QStringLiteral("field"),
+            QStringLiteral("cancel-dialog"), QStringLiteral("in-place")};
+
+        if (!flags.contains(name) && !withValue.contains(name))
+            return fail(QStringLiteral("unknown option --%1").arg(name));
+        if (searchOnly.contains(name) && !searchText)
+            return fail(QStringLiteral("--%1 belongs to search-text").arg(name));
+        if (notForSearch.contains(name) && searchText)
+            return fail(QStringLiteral("search-text takes no --%1").arg(name));
+
+        if (flags.contains(name)) {
+            if (inlineValue) return fail(QStringLiteral("--%1 takes no value").arg(name));
+            if (name == u"json")
+                o.json = true;
+            else if (name == u"in-place")
+                o.inPlace = true;
+            else if (name == u"cancel-dialog")
+                o.cancelDialog = true;
+            else if (name == u"whole-word")
+                o.wholeWord = true;
+            else
+                o.matchCase = true;
+            continue;
+        }
+
+        QString value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else {
+            // The next argument is the value whatever it looks like, so --limit -5 works.
+            if (i + 1 >= args.size()) return fail(QStringLiteral("--%1 needs a value").arg(name));
+            value = args[++i];
+        }
+
+        if (name == u"select") {
+            const QStringList parts = value.split(u',');
+            const std::optional<int> start = toInt(parts.value(0));
+            const std::optional<int> length =
+                parts.size() > 1 ? toInt(parts.value(1)) : std::optional<int>(0);
+            if (parts.size() > 2 || !start || !length || *start < 0 || *length < 0)
+                return fail(QStringLiteral("--select wants START[,LEN], two numbers of 0 or "
+                                           "more, not \"%1\"")
+                                .arg(value));
+            o.selStart = *start;
+            o.selLength = *length;
+        } else if (name == u"file-name") {
+            o.fileName = value;
+        } else if (name == u"lang") {
+            if (value == u"de")
+                o.language = kGerman;
+            else if (value == u"en")
+                o.language = kEnglish;
+            else
+                return fail(QStringLiteral("--lang is de or en, not \"%1\"").arg(value));
+        } else if (name == u"answer") {
+            const std::optional<Answer> a = toAnswer(value);
+            if (!a)
+                return fail(
+                    QStringLiteral("--answer is yes, no, ok or cancel, not \"%1\"").arg(value));
+            o.answers.push_back(*a);
+        } else if (name == u"field") {
+            const qsizetype at = value.indexOf(u'=');
+            if (at <= 0)
+                return fail(QStringLiteral("--field wants NAME=VALUE, not \"%1\"").arg(value));
+            o.fields.append({value.left(at), value.mid(at + 1)});
+        } else if (name == u"term") {
+            o.term = value;
+        } else {
+            const std::optional<int> n = toInt(value);
+            if (!n)
+                return fail(
+                    QStringLiteral("--%1 wants a whole number, not \"%2\"").arg(name, value));
+            if (name == u"start")
+                o.start = *n;
+            else
+                o.limit = *n;
+        }
+    }
+
+    if (files.size() > 1)
+        return fail(
+            QStringLiteral("one FILE at most, not %1").arg(files.join(QStringLiteral(", "))));
+    if (!files.isEmpty()) o.file = files.front();
+    if (searchText && !o.term) return fail(QStringLiteral("search-text needs --term"));
+    if (o.inPlace && o.readsStandardInput())
+        return fail(QStringLiteral("--in-place needs a FILE to write back to"));
+    if (o.command == u"list-commands" && (args.size() > 1))
+        return fail(QStringLiteral("list-commands takes no options"));
+    return p;
+}
+
+Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin) {
+    QString error;
+    const std::optional<Document> doc = readDocument(options, readStdin, &error);
+    if (!doc) return inputError(error);
+
+    TextBuffer editor(doc->text);
+    if (options.selStart) {
+        const int length = editor.textLength();
+        if (*options.selStart > length || options.selLength > length - *options.selStart)
+            return inputError(QStringLiteral("--select %1,%2 reaches past the end of the text "
+                                             "(%3 code units)")
+                                  .arg(*options.selStart)
+                                  .arg(options.selLength)
+                                  .arg(length));
+        editor.select(*options.selStart, options.selLength);
+    }
+
+    CliInteraction ui;
+    for (Answer a : options.answers)
+        ui.addAnswer(a);
+    for (const auto& [name, value] : options.fields)
+        ui.setField(name, value);
+    ui.setCancelDialogs(options.cancelDialog);
+
+    AppState app;
+    app.language = options.language;
+    app.format = doc->format;
+    if (options.fileName)
+        app.fileName = *options.fileName;
+    else if (options.readsStandardInput())
+        app.fileName = message(0, options.language);
+    else
+        app.fileName = QFileInfo(options.file).absoluteFilePath();
+    app.highlighter = highlighterForPath(app.fileName);
+    app.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/dederoze/");
+
+    CommandContext ctx{editor, ui, app};
+    handler(ctx);
+
+    const QStringList messages = ui.messages();
+    if (!ui.fieldError().isEmpty())
+        return inputError(ui.fieldError() + QStringLiteral("; nothing written"));
+    for (const auto& [name, value] : options.fields) {
+        if (!ui.knownFields.contains(name))
+            return inputError(
+                QStringLiteral("no dialog that %1 showed has a field %2; nothing written")
+                    .arg(options.command, name));
+    }
+    if (ui.unanswered()) {
+        Outcome o;
+        o.exitCode = kExitUnanswered;
+        o.err =
+            messagesToStderr(messages) +
+            line(kProgram + QStringLiteral(": a question was left without an answer (give one with "
+                                           "--answer); nothing written"));
+        return o;
+    }
+
+    Outcome out;
+    const QString text = editor.text();
+    if (options.inPlace) {
+        bool lossy = false;
+        const QByteArray bytes = encodeText(text, doc->format, &lossy);
+        if (lossy)
+            return inputError(QStringLiteral("the result holds characters that %1 cannot store; "
+                                             "%2 was left as it was")
+                                  .arg(encodingName(doc->format.encoding), options.file));
+        const QString writeError = writeFileAtomic(options.file, bytes);
+        if (!writeError.isEmpty())
+            return inputError(QStringLiteral("cannot write %1: %2; the file was left as it was")
+                                  .arg(options.file, writeError));
+    }
+    if (options.json) {
+        const QJsonObject o{
+            {QStringLiteral("text"), text},
+            {QStringLiteral("selStart"), editor.selStart()},
+            {QStringLiteral("selLength"), editor.selLength()},
+            {QStringLiteral("modified"), editor.modified()},
+            {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
+        };
+        out.out = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    } else {
+        out.err = messagesToStderr(messages);
+        if (!options.inPlace) {
+            TextFormat utf8;
+            utf8.lineEnd = doc->format.lineEnd;
+            out.out = encodeText(text, utf8);
+        }
+    }
+    return out;
+}
+
+Outcome run(const QStringList& args, const StdinReader& readStdin) {
+    const Parsed parsed = parseArguments(args);
+    if (parsed.help) return {kExitOk, helpText().toUtf8(), {}};
+    if (!parsed.error.isEmpty()) return usageError(parsed.error);
+    const Options& options = parsed.options;
+
+    if (options.command == u"list-commands") {
+        Outcome out;
+        for (const CommandDef& c : commandTable()) {
+            if (*c.cli == '\0') continue;
+            QString row = QLatin1StringView(c.cli) + u'\t' + captionOf(c, kEnglish);
+            if (!c.run) row += QStringLiteral("\t(not available yet)");
+            out.out += line(row);
+        }
+        return out;
+    }
+    if (options.command == u"search-text") return runSearchText(options, readStdin);
+
+    const CommandDef* def = findCliCommand(options.command);
+    if (!def)
+        return usageError(QStringLiteral("unknown command \"%1\" (list-commands lists them)")
+                              .arg(options.command));
+    if (!def->run)
+        return inputError(QStringLiteral("%1 (%2) is not available yet")
+                              .arg(options.command, captionOf(*def, kEnglish)));
+    return runDocumentCommand(def->run, options, readStdin);
+}
+
+} // namespace brelto::cli

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/commands.h"
+#include "app/interaction.h"
+#include "lang/messages.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brelto::cli {
+
+// brelto-cli's command line, parsed.
+struct Options {
+    QString command;
+    QString file;                // empty or "-": standard input
+    std::optional<int> selStart; // --select START[,LEN]
+    int selLength = 0;
+    std::optional<QString> fileName;
+    int language = kEnglish;
+    std::vector<Answer> answers;
+    QList<QPair<QString, QString>> fields;
+    bool cancelDialog = false;
+    bool json = false;
+    bool inPlace = false;
+    // search-text
+    std::optional<QString> term;
+    int start = 1;
+    std::optional<int> limit;
+    bool wholeWord = false;
+    bool matchCase = false;
+
+    bool readsStandardInput() const { return file.isEmpty() || file == u'-'; }
+};
+
+struct Parsed {
+    Options options;
+    bool help = false;
+    QString error; // a usage error, in plain words
+};
+
+// `args` without the program name.
+Parsed parseArguments(const QStringList& args);
+
+// What brelto-cli prints and returns.
+struct Outcome {
+    int exitCode = 0;
+    QByteArray out; // standard output
+    QByteArray err; // standard error
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitUnanswered = 3;
+
+using StdinReader = std::function<QByteArray()>;
+
+// The whole program: parse, dispatch, read, run, write.
+Outcome run(const QStringList& args, const StdinReader& readStdin);
+// A document command with its handler, after its name was looked up; separate so that
+// tests can run handlers of their own through the same path.
+Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin);
+
+QString helpText();
+
+} // namespace brelto::cli

@@ -1,0 +1,284 @@
+#include "app/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brelto {
+namespace {
+
+QByteArray bytesOf(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+struct DecodeCase {
+    const char* name;
+    QByteArray bytes;
+    QString text; // expected in memory, CR LF line ends
+    TextFormat format;
+};
+
+TEST(TextFile, DecodesEveryEncodingAndWritesTheSameBytesBack) {
+    using E = Encoding;
+    using L = LineEnd;
+    const QString ae = QStringLiteral("\u00e4");
+    const std::vector<DecodeCase> cases = {
+        {"empty file", "", u""_qs, {E::Utf8, false, L::Lf}},
+        {"ascii without line end", "abc", u"abc"_qs, {E::Utf8, false, L::Lf}},
+        {"utf8 lf, final line end",
+         "a\xC3\xA4\nb\n",
+         u"a"_qs + ae + u"\r\nb\r\n"_qs,
+         {E::Utf8, false, L::Lf}},
+        {"utf8 crlf", "a\r\n\r\nb", u"a\r\n\r\nb"_qs, {E::Utf8, false, L::CrLf}},
+        {"utf8 with mark", "\xEF\xBB\xBFx\r\n", u"x\r\n"_qs, {E::Utf8, true, L::CrLf}},
+        {"utf8 mark twice keeps the second",
+         "\xEF\xBB\xBF\xEF\xBB\xBFx",
+         u"\uFEFFx"_qs,
+         {E::Utf8, true, L::Lf}},
+        {"utf8 mark only", "\xEF\xBB\xBF", u""_qs, {E::Utf8, true, L::Lf}},
+        {"utf16le",
+         bytesOf({0xFF, 0xFE, 'a', 0, 0xE4, 0, '\n', 0}),
+         u"a"_qs + ae + u"\r\n"_qs,
+         {E::Utf16LE, true, L::Lf}},
+        {"utf16le surrogate pair crlf",
+         bytesOf({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE, '\r', 0, '\n', 0}),
+         u"\U0001F600\r\n"_qs,
+         {E::Utf16LE, true, L::CrLf}},
+        {"utf16be",
+         bytesOf({0xFE, 0xFF, 0, 'a', 0, '\r', 0, '\n', 0, 0xE4}),
+         u"a\r\n"_qs + ae,
+         {E::Utf16BE, true, L::CrLf}},
+        {"windows-1252 lf",
+         "gr\xFC\xDF\n\x80\n",
+         u"gr\u00fc\u00df\r\n\u20ac\r\n"_qs,
+         {E::Windows1252, false, L::Lf}},
+        {"windows-1252 crlf", "\xE4\r\n", ae + u"\r\n"_qs, {E::Windows1252, false, L::CrLf}},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = decodeText(c.bytes);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.format, c.format);
+        bool lossy = true;
+        EXPECT_EQ(encodeText(r.text, r.format, &lossy), c.bytes);
+        EXPECT_FALSE(lossy);
+    }
+}
+
+TEST(TextFile, LineEndStyleIsTheFirstOneFound) {
+    const ReadResult crlfFirst = decodeText("a\r\nb\nc\rd");
+    ASSERT_TRUE(crlfFirst.ok);
+    EXPECT_EQ(crlfFirst.text, u"a\r\nb\r\nc\r\nd"_qs);
+    EXPECT_EQ(crlfFirst.format.lineEnd, LineEnd::CrLf);
+    EXPECT_EQ(encodeText(crlfFirst.text, crlfFirst.format), QByteArray("a\r\nb\r\nc\r\nd"));
+
+    const ReadResult lfFirst = decodeText("a\nb\r\n\r\r\n");
+    ASSERT_TRUE(lfFirst.ok);
+    EXPECT_EQ(lfFirst.text, u"a\r\nb\r\n\r\n\r\n"_qs);
+    EXPECT_EQ(lfFirst.format.lineEnd, LineEnd::Lf);
+
+    // Lone line ends that reach the editor (a paste) are written in the file's style.
+    TextFormat lf;
+    EXPECT_EQ(encodeText(u"a\rb\nc\r\n"_qs, lf), QByteArray("a\nb\nc\n"));
+}
+
+TEST(TextFile, Windows1252RoundTripsEveryByte) {
+    QByteArray all;
+    for (int i = 1; i < 256; ++i)
+        all.append(char(i));
+    all.replace('\r', ' ').replace('\n', ' '); // line ends are covered elsewhere
+    all.append(char(0x81));                    // not valid UTF-8 on its own, whatever came before
+    const ReadResult r = decodeText(all);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.format.encoding, Encoding::Windows1252);
+    bool lossy = true;
+    EXPECT_EQ(encodeText(r.text, r.format, &lossy), all);
+    EXPECT_FALSE(lossy);
+
+    // The same characters as the system's converter, where it has one.
+    QStringDecoder system("windows-1252");
+    if (system.isValid()) {
+        EXPECT_EQ(r.text, system(all));
+    }
+    // The bytes the code page leaves undefined survive as themselves.
+    for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        const ReadResult one = decodeText(bytesOf({'x', b}));
+        ASSERT_TRUE(one.ok);
+        EXPECT_EQ(one.text.at(1).unicode(), b);
+        EXPECT_EQ(encodeText(one.text, one.format), bytesOf({'x', b}));
+    }
+}
+
+TEST(TextFile, Windows1252MarksWhatItCannotStore) {
+    TextFormat cp1252{Encoding::Windows1252, false, LineEnd::Lf};
+    bool lossy = false;
+    EXPECT_EQ(encodeText(u"\u00e4\u20ac\u4e2d\U0001F600\u0080!"_qs, cp1252, &lossy),
+              QByteArray("\xE4\x80??"
+                         "?!"));
+    EXPECT_TRUE(lossy);
+    lossy = true;
+    EXPECT_EQ(encodeText(u"\u00ff\u0178"_qs, cp1252, &lossy), QByteArray("\xFF\x9F"));
+    EXPECT_FALSE(lossy);
+}
+
+TEST(TextFile, RefusesBinaryAndBrokenData) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reasonPart;
+    };
+    const std::vector<Case> cases = {
+        {"NUL in plain bytes", QByteArray("ab\0cd", 5), "binary"},
+        {"NUL after a UTF-8 mark",
+         QByteArray("\xEF\xBB\xBF"
+                    "a\0",
+                    5),
+         "binary"},
+        {"bad UTF-8 after mark",
+         "\xEF\xBB\xBF"
+         "a\xFF",
+         "not valid UTF-8"},
+        {"overlong UTF-8 after mark", "\xEF\xBB\xBF\xC0\xAF", "not valid UTF-8"},
+        {"truncated UTF-8 after mark",
+         "\xEF\xBB\xBF"
+         "a\xE2\x82",
+         "not valid UTF-8"},
+        {"odd UTF-16 byte count", bytesOf({0xFF, 0xFE, 'a', 0, 'b'}), "odd number"},
+        {"unpaired high surrogate", bytesOf({0xFF, 0xFE, 0x3D, 0xD8, 'a', 0}), "surrogate"},
+        {"unpaired low surrogate", bytesOf({0xFE, 0xFF, 0xDE, 0x00}), "surrogate"},
+        {"high surrogate at the end", bytesOf({0xFF, 0xFE, 'a', 0, 0x3D, 0xD8}), "surrogate"},
+        {"NUL character in UTF-16", bytesOf({0xFF, 0xFE, 'a', 0, 0, 0}), "binary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = decodeText(c.bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.text.isEmpty());
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.reasonPart))) << r.error.toStdString();
+    }
+    // A UTF-16 file may hold bytes of value 0: that is not binary.
+    EXPECT_TRUE(decodeText(bytesOf({0xFF, 0xFE, 'a', 0})).ok);
+    // Invalid UTF-8 without a mark is simply Windows-1252.
+    EXPECT_EQ(decodeText("a\xFF").format.encoding, Encoding::Windows1252);
+}
+
+TEST(TextFile, ReadRefusesWhatIsNotARegularReadableFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = dir.filePath(QStringLiteral("big.html"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(256) * 1024 * 1024 + 1)); // sparse: costs no disk
+    }
+    const QString binary = dir.filePath(QStringLiteral("image.png"));
+    ASSERT_TRUE(writeBytes(binary, QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)));
+
+    struct Case {
+        QString path;
+        const char* reasonPart;
+    };
+    const std::vector<Case> cases = {
+        {dir.path(), "folder"},
+        {fifo, "not a regular file"},
+        {QStringLiteral("/dev/null"), "not a regular file"},
+        {dir.filePath(QStringLiteral("missing.html")), "does not exist"},
+        {big, "256 MiB"},
+        {binary, "binary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const ReadResult r = readTextFile(c.path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.reasonPart))) << r.error.toStdString();
+    }
+
+    const QString exact = dir.filePath(QStringLiteral("exact.html"));
+    ASSERT_TRUE(writeBytes(exact, "<p>\xC3\xA4</p>\n"));
+    const ReadResult ok = readTextFile(exact);
+    ASSERT_TRUE(ok.ok);
+    EXPECT_EQ(ok.text, u"<p>\u00e4</p>\r\n"_qs);
+}
+
+TEST(TextFile, ReadRefusesAFileWithoutReadPermission) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file; the missing-file case covers the open error";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("secret.html"));
+    ASSERT_TRUE(writeBytes(path, "x"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    const ReadResult r = readTextFile(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QLatin1String("Permission denied")));
+}
+
+TEST(TextFile, AtomicWriteReplacesAndKeepsPermissions) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(writeBytes(path, "old"));
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+    EXPECT_EQ(writeFileAtomic(path, "new text"), QString());
+    EXPECT_EQ(readBytes(path), QByteArray("new text"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left over
+
+    const QString fresh = dir.filePath(QStringLiteral("new.html"));
+    EXPECT_EQ(writeFileAtomic(fresh, ""), QString());
+    EXPECT_TRUE(QFileInfo(fresh).isFile());
+}
+
+TEST(TextFile, FailedAtomicWriteLeavesTheOldFile) {
+    QTemporaryDir dir;
+    // The temporary file's name would exceed the file-system limit of 255 bytes,
+    // so the write fails even for root, with the target in place.
+    const QString longName = dir.filePath(QString(250, u'n'));
+    ASSERT_TRUE(writeBytes(longName, "precious"));
+    const QString folder = dir.filePath(QStringLiteral("sub"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    const QStringList targets = {longName, folder,
+                                 dir.filePath(QStringLiteral("missing/page.html"))};
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_FALSE(writeFileAtomic(target, "new").isEmpty());
+    }
+    EXPECT_EQ(readBytes(longName), QByteArray("precious"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+    if (::geteuid() != 0) {
+        const QString locked = dir.filePath(QStringLiteral("locked.html"));
+        ASSERT_TRUE(writeBytes(locked, "keep"));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner));
+        EXPECT_FALSE(writeFileAtomic(locked, "new").isEmpty());
+        EXPECT_EQ(readBytes(locked), QByteArray("keep"));
+    }
+}
+
+} // namespace
+} // namespace brelto
