@@ -241,6 +241,7 @@ private slots:
     void caretMovedSignal();
     void completionInsertsEntry();
     void completionFillUpAndFilter();
+    void completionWithTheProgramsEntries();
 };
 
 void TestScintillaOps::operations_data() {
@@ -249,6 +250,8 @@ void TestScintillaOps::operations_data() {
         QTest::newRow(cases()[i].name) << int(i);
 }
 
+// Each case runs on the adapter and on the in-memory buffer: both must reach the
+// expected state.
 void TestScintillaOps::operations() {
     QFETCH(int, index);
     const Case& c = cases()[size_t(index)];
@@ -258,7 +261,13 @@ void TestScintillaOps::operations() {
     c.run(ops);
     const State got = stateOf(ops);
     QVERIFY2(got == c.want,
-             qPrintable(u"got  "_s + describe(got) + u"\nwant "_s + describe(c.want)));
+             qPrintable(u"ScintillaOps "_s + describe(got) + u"\nwant "_s + describe(c.want)));
+
+    TextBuffer buffer(c.text);
+    c.run(buffer);
+    const State model = stateOf(buffer);
+    QVERIFY2(model == c.want,
+             qPrintable(u"TextBuffer "_s + describe(model) + u"\nwant "_s + describe(c.want)));
 }
 
 void TestScintillaOps::conversions() {
@@ -636,6 +645,29 @@ void TestScintillaOps::completionFillUpAndFilter() {
     QTest::keyClick(&editor, Qt::Key_Escape);
     QVERIFY(!editor.completionActive());
     QCOMPARE(ops.text(), u"ab <"_s);
+}
+
+void TestScintillaOps::completionWithTheProgramsEntries() {
+    SourceEditor editor;
+    editor.resize(600, 300);
+    editor.show();
+    editor.setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    ScintillaOps ops(editor);
+
+    QTest::keyClicks(&editor, u"<ta"_s);
+    QTRY_VERIFY(editor.completionActive());
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QCOMPARE(ops.text(),
+             u"<table border=\"1\" bgcolor=\"#FFFF00\" cellspacing=\"0\" cellpadding=\"0\" "
+             u"width=\"90%\" height=\"200\"></table>"_s);
+
+    ops.setText({});
+    QTest::keyClicks(&editor, u"<scr"_s);
+    QTRY_VERIFY(editor.completionActive());
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QCOMPARE(ops.text(), u"<script type=\"text/javascript\">\r\n ...\r\n</script>"_s);
+    QCOMPARE(ops.caret(), (LineColumn{3, 10}));
 }
 
 QTEST_MAIN(TestScintillaOps)
