@@ -500,6 +500,18 @@ void TestScintillaOps::setUp() {
     // What Scintilla draws with: a line is about as high as the font.
     QVERIFY(editor.textHeight(0) >= 20 && editor.textHeight(0) < 30);
 
+    // Line numbers of a long document are never cut off: the gutter grows.
+    {
+        ScintillaOps big(editor);
+        big.setText(QStringList(100000, u"x"_s).join(u"\r\n"_s));
+        const long digits = editor.SendScintilla(
+            QsciScintillaBase::SCI_TEXTWIDTH,
+            static_cast<unsigned long>(QsciScintillaBase::STYLE_LINENUMBER), "100000");
+        QVERIFY(editor.marginWidth(0) > digits);
+        big.setText(u"x"_s);
+        QCOMPARE(editor.gutterWidth(), 45);
+    }
+
     // Pasted text takes CR LF line ends.
     ScintillaOps ops(editor);
     ops.setText(u"ab"_s);
