@@ -87,9 +87,17 @@ BigDocument& bigDocument(bool oneLine) {
     return *doc;
 }
 
+// The selection as the user left it (set in Scintilla directly), so every call
+// converts positions; set through the adapter it is read back from memory.
+void selectLikeUser(BigDocument& doc) {
+    const long position = doc.e.ops.positionOfOffset(doc.length - 1000);
+    doc.e.editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(position),
+                               position + 10);
+}
+
 void BM_SelStart(benchmark::State& state) {
     BigDocument& doc = bigDocument(state.range(0) == 1);
-    doc.e.ops.select(doc.length - 1000, 10);
+    selectLikeUser(doc);
     for (auto _ : state)
         benchmark::DoNotOptimize(doc.e.ops.selStart() + doc.e.ops.selLength());
 }
@@ -107,7 +115,7 @@ BENCHMARK(BM_SetSelStart)->Arg(0)->Arg(1);
 
 void BM_Caret(benchmark::State& state) {
     BigDocument& doc = bigDocument(state.range(0) == 1);
-    doc.e.ops.setSelStart(doc.length - 1000);
+    selectLikeUser(doc);
     for (auto _ : state)
         benchmark::DoNotOptimize(doc.e.ops.caret());
 }

@@ -180,6 +180,27 @@ const std::vector<Case>& cases() {
              e.setSelStart(0);
          },
          expected(u"hello Welt"_s, 0, 0, {1, 1})},
+        {"undo restores the selection", u"hello world"_s,
+         [](EditorOps& e) {
+             e.select(6, 5);
+             e.replaceSelection(u"Welt"_s);
+             e.undo();
+         },
+         expected(u"hello world"_s, 6, 5, {1, 12})},
+        {"edits before the selection move it", u"abcdef"_s,
+         [](EditorOps& e) {
+             e.select(2, 3);
+             e.insertLine(0, u"x"_s);
+             e.select(5, 3);
+             e.deleteLine(0);
+         },
+         expected(u"abcdef"_s, 2, 3, {1, 6})},
+        {"a removal inside the selection pulls its end to the removal's start", u"a\r\nb\r\nc"_s,
+         [](EditorOps& e) {
+             e.select(1, 4);
+             e.deleteLine(1);
+         },
+         expected(u"a\r\nc"_s, 1, 2, {2, 1})},
         {"set the text, caret to 0", u"old"_s,
          [](EditorOps& e) {
              e.select(1, 1);
@@ -220,6 +241,7 @@ private slots:
     void caretMovedSignal();
     void completionInsertsEntry();
     void completionFillUpAndFilter();
+    void completionWithTheProgramsEntries();
 };
 
 void TestScintillaOps::operations_data() {
@@ -228,6 +250,8 @@ void TestScintillaOps::operations_data() {
         QTest::newRow(cases()[i].name) << int(i);
 }
 
+// Each case runs on the adapter and on the in-memory buffer: both must reach the
+// expected state.
 void TestScintillaOps::operations() {
     QFETCH(int, index);
     const Case& c = cases()[size_t(index)];
@@ -237,7 +261,13 @@ void TestScintillaOps::operations() {
     c.run(ops);
     const State got = stateOf(ops);
     QVERIFY2(got == c.want,
-             qPrintable(u"got  "_s + describe(got) + u"\nwant "_s + describe(c.want)));
+             qPrintable(u"ScintillaOps "_s + describe(got) + u"\nwant "_s + describe(c.want)));
+
+    TextBuffer buffer(c.text);
+    c.run(buffer);
+    const State model = stateOf(buffer);
+    QVERIFY2(model == c.want,
+             qPrintable(u"TextBuffer "_s + describe(model) + u"\nwant "_s + describe(c.want)));
 }
 
 void TestScintillaOps::conversions() {
@@ -270,20 +300,31 @@ void TestScintillaOps::conversions() {
     QCOMPARE(ops.line(0), QString());
 }
 
-// Scintilla cannot put the caret between the halves of a surrogate pair: such an
-// offset lands before the pair, from either end of a long line.
+// Scintilla cannot put the caret between the halves of a surrogate pair. An offset
+// there is read back as it was set, while Scintilla's selection stands before the
+// pair; a change then acts on whole characters.
 void TestScintillaOps::surrogatePairsStayWhole() {
     SourceEditor editor;
     ScintillaOps ops(editor);
-    ops.setText(u"a😀b"_s);
-    ops.setSelStart(2);
-    QCOMPARE(ops.selStart(), 1);
+    ops.setText(u"a😀b"_s); // a0, pair 1-2, b3
+    ops.select(2, 2);
+    QCOMPARE(ops.selStart(), 2);
+    QCOMPARE(ops.selLength(), 2);
+    QCOMPARE(ops.selectedText(), QString(QChar(0xDE00)) + u"b"_s);
+    QCOMPARE(ops.caret(), (LineColumn{1, 5}));
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 1L);
     ops.select(0, 2);
-    QCOMPARE(ops.selectedText(), u"a"_s);
-    ops.setText(kLong);
+    QCOMPARE(ops.selectedText(), u"a"_s + QChar(0xD83D));
+    ops.replaceSelection(u"x"_s);
+    QCOMPARE(ops.text(), u"x😀b"_s);
+    QCOMPARE(ops.selStart(), 1);
+
+    ops.setText(kLong); // ends with a pair and "z"
     ops.setSelStart(int(kLong.size()) - 2);
-    QCOMPARE(ops.selStart(), int(kLong.size()) - 3);
+    QCOMPARE(ops.selStart(), int(kLong.size()) - 2);
     QCOMPARE(ops.positionOfOffset(int(kLong.size()) - 2), long(kLong.toUtf8().size()) - 5);
+    ops.replaceSelection(u"!"_s);
+    QCOMPARE(ops.text().right(4), u"!😀z"_s);
 }
 
 void TestScintillaOps::bookmarksMoveWithEdits() {
@@ -305,11 +346,26 @@ void TestScintillaOps::bookmarksMoveWithEdits() {
     ops.deleteLine(0);
     QCOMPARE(ops.bookmark(3).line, 4);
 
-    // A whole-text replacement keeps the lines, clamped to the new text.
-    ops.setText(u"x\r\ny\r\nz\r\nw"_s);
-    QCOMPARE(ops.bookmark(3).line, 4);
-    ops.setText(u"x"_s);
+    // A replacement that starts a line keeps that line's bookmark on it; text
+    // put in front of a line takes the bookmark along.
+    ops.setText(u"abc\r\ndef\r\nghi"_s); // a whole-text replacement: bookmarks to line 1
     QCOMPARE(ops.bookmark(3).line, 1);
+    ops.setBookmark(3, {2, 1});
+    ops.select(5, 3);
+    ops.replaceSelection(u"x\r\ny\r\nz"_s);
+    QCOMPARE(ops.bookmark(3).line, 2);
+    ops.insertLine(1, u"new"_s);
+    QCOMPARE(ops.bookmark(3).line, 3);
+    ops.addLine(u"end"_s);
+    QCOMPARE(ops.bookmark(3).line, 3);
+    // Undo moves them back as for the reverse change.
+    ops.select(0, 5);
+    ops.replaceSelection(u"one\r\ntwo\r\n"_s);
+    QCOMPARE(ops.bookmark(3).line, 4);
+    ops.undo();
+    QCOMPARE(ops.bookmark(3).line, 3);
+    QCOMPARE(ops.selStart(), 0);
+    QCOMPARE(ops.selLength(), 5);
 
     ops.clearBookmark(3);
     QCOMPARE(ops.bookmark(3), Bookmark{});
@@ -324,8 +380,11 @@ void TestScintillaOps::modifiedFlag() {
     SourceEditor editor;
     ScintillaOps ops(editor);
     QVERIFY(!ops.modified());
+    QSignalSpy changed(&editor, &QsciScintilla::modificationChanged);
     ops.setText(u"abc"_s);
     QVERIFY(ops.modified());
+    QVERIFY(editor.isModified()); // the window's title follows QScintilla's signal
+    QCOMPARE(changed.count(), 1);
     ops.setModified(false);
     QVERIFY(!ops.modified());
     ops.setModified(true);
@@ -336,7 +395,8 @@ void TestScintillaOps::modifiedFlag() {
     ops.replaceSelection(u"x"_s);
     QVERIFY(ops.modified());
     ops.undo();
-    QVERIFY(!ops.modified());
+    QVERIFY(!ops.modified()); // back at the save point
+    QVERIFY(!editor.isModified());
 }
 
 void TestScintillaOps::gotoLineCentred() {
@@ -439,6 +499,18 @@ void TestScintillaOps::setUp() {
     QCOMPARE(QFontInfo(editor.lexer()->font(1)).pixelSize(), 20);
     // What Scintilla draws with: a line is about as high as the font.
     QVERIFY(editor.textHeight(0) >= 20 && editor.textHeight(0) < 30);
+
+    // Line numbers of a long document are never cut off: the gutter grows.
+    {
+        ScintillaOps big(editor);
+        big.setText(QStringList(100000, u"x"_s).join(u"\r\n"_s));
+        const long digits = editor.SendScintilla(
+            QsciScintillaBase::SCI_TEXTWIDTH,
+            static_cast<unsigned long>(QsciScintillaBase::STYLE_LINENUMBER), "100000");
+        QVERIFY(editor.marginWidth(0) > digits);
+        big.setText(u"x"_s);
+        QCOMPARE(editor.gutterWidth(), 45);
+    }
 
     // Pasted text takes CR LF line ends.
     ScintillaOps ops(editor);
@@ -585,6 +657,29 @@ void TestScintillaOps::completionFillUpAndFilter() {
     QTest::keyClick(&editor, Qt::Key_Escape);
     QVERIFY(!editor.completionActive());
     QCOMPARE(ops.text(), u"ab <"_s);
+}
+
+void TestScintillaOps::completionWithTheProgramsEntries() {
+    SourceEditor editor;
+    editor.resize(600, 300);
+    editor.show();
+    editor.setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    ScintillaOps ops(editor);
+
+    QTest::keyClicks(&editor, u"<ta"_s);
+    QTRY_VERIFY(editor.completionActive());
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QCOMPARE(ops.text(),
+             u"<table border=\"1\" bgcolor=\"#FFFF00\" cellspacing=\"0\" cellpadding=\"0\" "
+             u"width=\"90%\" height=\"200\"></table>"_s);
+
+    ops.setText({});
+    QTest::keyClicks(&editor, u"<scr"_s);
+    QTRY_VERIFY(editor.completionActive());
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QCOMPARE(ops.text(), u"<script type=\"text/javascript\">\r\n ...\r\n</script>"_s);
+    QCOMPARE(ops.caret(), (LineColumn{3, 10}));
 }
 
 QTEST_MAIN(TestScintillaOps)
