@@ -400,21 +400,29 @@ void MainWindow::buildContextMenu() {
 void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
-    const int widths[] = {120, 120, 60, 120};
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
         panel->setAlignment((i == 1 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-        // The last panel reaches to the window's edge: it holds the full path.
-        if (i < 3)
-            panel->setFixedWidth(widths[i]);
-        else
-            panel->setMinimumWidth(widths[i]);
         bar->addWidget(panel, i == 3 ? 1 : 0);
         m_panels[i] = panel;
     }
+}
+
+void MainWindow::fitStatusPanels() {
+    // The designed widths, widened where this desktop's font needs more room for
+    // the longest text a panel shows (the German row and column, "WW=off").
+    const QFontMetrics metrics(m_panels[0]->font());
+    const int frame = 2 * m_panels[0]->frameWidth() + 2 * metrics.horizontalAdvance(u' ');
+    auto need = [&](const QString& text) { return metrics.horizontalAdvance(text) + frame; };
+    const QString position = statusPositionText(message(2, m_app.language), 999, 999);
+    m_panels[0]->setFixedWidth(std::max(120, need(position)));
+    m_panels[1]->setFixedWidth(std::max(120, need(QStringLiteral("99999999"))));
+    m_panels[2]->setFixedWidth(std::max(60, need(QStringLiteral("WW=off"))));
+    // The last panel reaches to the window's edge: it holds the full path.
+    m_panels[3]->setMinimumWidth(120);
 }
 
 void MainWindow::applyLanguage() {
@@ -434,6 +442,7 @@ void MainWindow::applyLanguage() {
     m_setBookmarkMenu->setTitle(message(210, language));
     m_gotoBookmarkMenu->setTitle(message(211, language));
     m_clearBookmarks->setText(message(212, language));
+    fitStatusPanels();
     for (int n = 0; n < kBookmarkCount; ++n) {
         const QString caption = message(213, language) + QString::number(n);
         m_setBookmark[n]->setText(caption);

@@ -98,6 +98,7 @@ private:
     void buildToolBars();
     void buildContextMenu();
     void buildStatusBar();
+    void fitStatusPanels();
     QMenu* menuFor(const QString& path);
     void runCommand(const Command& command);
     void afterCommand();
