@@ -5,6 +5,7 @@
 #include "app/ui/widgetinteraction.h"
 #include "dialogs/doctype.h"
 #include "dialogs/ui/doctypedialog.h"
+#include "editor/highlighter.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/sourceeditor.h"
 #include "lang/messages.h"
@@ -50,6 +51,9 @@ private slots:
 
     void commandTableBuildsEveryItem();
     void languageSwitchSetsCaptionsAndHints();
+    void startupFile_data();
+    void startupFile();
+    void startupStopsWithoutDataFolder();
     void windowSizeRule_data();
     void windowSizeRule();
     void selectFontInList_data();
@@ -221,6 +225,58 @@ void TestMainWindow::languageSwitchSetsCaptionsAndHints() {
                  QStringLiteral("Select DIV/SPAN"));
     }
     QCOMPARE(w.windowTitle(), QStringLiteral("Brelto"));
+}
+
+void TestMainWindow::startupFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("existing file is opened") << QStringLiteral("file");
+    QTest::newRow("missing path is ignored") << QStringLiteral("missing");
+    QTest::newRow("folder is refused") << QStringLiteral("folder");
+}
+
+void TestMainWindow::startupFile() {
+    QFETCH(QString, kind);
+    const QString file = writeFile(QStringLiteral("start.css"), "p { color: red }");
+    const QString path = kind == QLatin1String("file")      ? file
+                         : kind == QLatin1String("missing") ? m_files.filePath(QStringLiteral("no"))
+                                                            : m_files.path();
+    m_window->appState().language = kEnglish;
+    m_window->setStartupFile(path);
+    start();
+    EditorOps& ed = m_window->editorOps();
+    if (kind == QLatin1String("file")) {
+        QCOMPARE(ed.text(), QStringLiteral("p { color: red }"));
+        QCOMPARE(m_window->statusPanelText(3), file);
+        QCOMPARE(m_window->editor()->highlighter(), Highlighter::Css);
+        QVERIFY(!ed.modified());
+        QVERIFY(m_script->shown().isEmpty());
+    } else {
+        QVERIFY(ed.text().isEmpty());
+        QVERIFY(m_window->appState().fileName.isEmpty());
+        const QStringList expected =
+            kind == QLatin1String("folder")
+                ? QStringList{QStringLiteral("Cannot open file:") + path +
+                              QStringLiteral("\nIt is a folder, not a file.")}
+                : QStringList{};
+        QCOMPARE(m_script->messages(), expected);
+    }
+}
+
+void TestMainWindow::startupStopsWithoutDataFolder() {
+    // A file where the data folder belongs: it cannot be created.
+    QTemporaryDir config;
+    QFile blocker(config.filePath(QStringLiteral("dederoze")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    m_window->setStartupFile(writeFile(QStringLiteral("never.html"), "<p>"));
+    m_window->show();
+    QTRY_COMPARE(m_script->messages().size(), 1);
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    QVERIFY(m_script->messages().first().contains(QStringLiteral("dederoze")));
+    QTest::qWait(50);
+    QVERIFY(!m_window->started());
+    QVERIFY(m_window->editorOps().text().isEmpty()); // the rest of the start-up did not run
 }
 
 void TestMainWindow::windowSizeRule_data() {
