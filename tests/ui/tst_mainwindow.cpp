@@ -506,9 +506,9 @@ void TestMainWindow::docTypeDialogWritesTheChoiceBack() {
     QTimer::singleShot(0, &dialog, [&dialog] {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("DocType"));
         QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("Abbrechen"));
-        QCOMPARE(dialog.documentGroup()->checkedId(), 0);
-        dialog.documentGroup()->button(1)->click();
-        dialog.specificationGroup()->button(2)->click();
+        QCOMPARE(dialog.radioGroup1()->checkedId(), 0);
+        dialog.radioGroup1()->button(1)->click();
+        dialog.radioGroup2()->button(2)->click();
         dialog.okButton()->click();
     });
     QVERIFY(dialog.run(model));

@@ -31,16 +31,17 @@ QGroupBox* radioGroup(QWidget* parent, QButtonGroup* group, const QStringList& i
 } // namespace
 
 DocTypeDialog::DocTypeDialog(QWidget* parent)
-    : QDialog(parent), m_document(new QButtonGroup(this)), m_specification(new QButtonGroup(this)) {
+    : QDialog(parent), m_radioGroup1(new QButtonGroup(this)),
+      m_radioGroup2(new QButtonGroup(this)) {
     setObjectName(QStringLiteral("TFormDocType"));
     setWindowTitle(QStringLiteral("DocType"));
     setModal(true);
 
-    m_documentBox =
-        radioGroup(this, m_document,
+    m_radioGroup1Box =
+        radioGroup(this, m_radioGroup1,
                    {QStringLiteral("HTML 4"), QStringLiteral("XHTML"), QStringLiteral("HTML 5")});
-    m_specificationBox = radioGroup(
-        this, m_specification,
+    m_radioGroup2Box = radioGroup(
+        this, m_radioGroup2,
         {QStringLiteral("Transitional"), QStringLiteral("Strict"), QStringLiteral("Frameset")});
     m_label = new QLabel(this);
     m_label->setWordWrap(true);
@@ -51,8 +52,8 @@ DocTypeDialog::DocTypeDialog(QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* groups = new QHBoxLayout;
-    groups->addWidget(m_documentBox);
-    groups->addWidget(m_specificationBox);
+    groups->addWidget(m_radioGroup1Box);
+    groups->addWidget(m_radioGroup2Box);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -71,8 +72,9 @@ QString DocTypeDialog::dialogName() const {
 
 void DocTypeDialog::setTexts(int language) {
     m_cancel->setText(tr2(language, QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
-    m_documentBox->setTitle(tr2(language, QStringLiteral("Dokument"), QStringLiteral("Document")));
-    m_specificationBox->setTitle(
+    m_radioGroup1Box->setTitle(
+        tr2(language, QStringLiteral("Dokument"), QStringLiteral("Document")));
+    m_radioGroup2Box->setTitle(
         tr2(language, QStringLiteral("Spezifikation"), QStringLiteral("Specification")));
     m_label->setText(tr2(language,
                          QStringLiteral("Wenn Sie sich nicht mit den DocType Spezifikationen "
@@ -86,8 +88,8 @@ bool DocTypeDialog::run(DialogModel& dialogModel) {
     // Every showing starts from HTML 4 / Transitional.
     model.resetForShow();
     setTexts(model.Language);
-    m_document->button(model.RadioGroup1)->setChecked(true);
-    m_specification->button(model.RadioGroup2)->setChecked(true);
+    m_radioGroup1->button(model.RadioGroup1)->setChecked(true);
+    m_radioGroup2->button(model.RadioGroup2)->setChecked(true);
     adjustSize();
     m_ok->setFocus();
 
@@ -95,8 +97,8 @@ bool DocTypeDialog::run(DialogModel& dialogModel) {
         model.reject();
         return false;
     }
-    model.RadioGroup1 = m_document->checkedId();
-    model.RadioGroup2 = m_specification->checkedId();
+    model.RadioGroup1 = m_radioGroup1->checkedId();
+    model.RadioGroup2 = m_radioGroup2->checkedId();
     model.accept();
     return true;
 }

@@ -23,18 +23,18 @@ public:
     bool run(DialogModel& model) override;
 
     // For tests: the widgets a user clicks.
-    QButtonGroup* documentGroup() const { return m_document; }
-    QButtonGroup* specificationGroup() const { return m_specification; }
+    QButtonGroup* radioGroup1() const { return m_radioGroup1; }
+    QButtonGroup* radioGroup2() const { return m_radioGroup2; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 
 private:
     void setTexts(int language);
 
-    QGroupBox* m_documentBox;      // RadioGroup1
-    QGroupBox* m_specificationBox; // RadioGroup2
-    QButtonGroup* m_document;
-    QButtonGroup* m_specification;
+    QGroupBox* m_radioGroup1Box; // "Dokument": HTML 4, XHTML, HTML 5
+    QGroupBox* m_radioGroup2Box; // Transitional, Strict, Frameset
+    QButtonGroup* m_radioGroup1;
+    QButtonGroup* m_radioGroup2;
     QLabel* m_label; // Label1
     QPushButton* m_ok;
     QPushButton* m_cancel;
