@@ -2,6 +2,7 @@
 
 #include "app/documents.h"
 #include "editor/editcommands.h"
+#include "lang/languagechoice.h"
 #include "lang/messages.h"
 
 namespace brelto {
@@ -118,8 +119,8 @@ const std::vector<CommandDef> kCommands = {
     {"ToolButtonRadioClick",    "",              -1, u"Radiobutton einfügen",     122, u"",      "",             "",               false, Tab,    39, -1, "form-radio",              nullptr},
     {"ToolButtonCheckClick",    "",              -1, u"Auswahlbox einfügen",      123, u"",      "",             "",               false, Tab,    40, -1, "form-checkbox",           nullptr},
 
-    {"Englisch1Click",          "",  180, u"Englisch",                             -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        nullptr},
-    {"Deutsch1Click",           "",  181, u"Deutsch",                              -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        nullptr},
+    {"Englisch1Click",          "",  180, u"Englisch",                             -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        Englisch1Click},
+    {"Deutsch1Click",           "",  181, u"Deutsch",                              -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        Deutsch1Click},
     {"Settings2Click",          "",  182, u"Einstellungen",                        -1, u"",      "",             "Extras",         false, None,    0, -1, "preferences-system",      nullptr},
     {"NachUpdatesuchen1Click",  "",  183, u"Nach Update suchen",                   -1, u"",      "",             "Extras",         false, None,    0, -1, "system-software-update",  nullptr},
     {"FTP1Click",               "",  184, u"FTP",                                 184, u"Open FTP directory", "", "Extras",         false, Tab,    92, -1, "folder-remote",           nullptr},
