@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/recentfiles.h"
 #include "app/textfile.h"
 #include "dialogs/doctype.h"
 #include "editor/highlighter.h"
@@ -30,6 +31,7 @@ struct AppState {
     RuntimeSettings settings;
     DocTypeModel docType;         // the document-type dialog keeps its last choice
     Highlighter highlighter = Highlighter::Html; // chosen by the extension at open
+    RecentFiles recentFiles;      // the recent-file items of the File menu
 
     bool isUntitled() const;      // no file behind the document
 };

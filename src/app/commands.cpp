@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/documents.h"
+#include "app/recentfiles.h"
 #include "editor/editcommands.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
@@ -20,11 +21,11 @@ const std::vector<CommandDef> kCommands = {
     {"FileSaveAs",              "",  135, u"Speichern unter...",                   -1, u"",      "",             "File",           false, None,    0, -1, "document-save-as",        [](CommandContext& c) { fileSaveAs(c); }},
     {"ASCIITextspeichern1Click","",  136, u"ASCII Text speichern",                 -1, u"",      "",             "File",           true,  None,    0, -1, "text-x-generic",          exportAscii},
     {"Utf8speichern1Click",     "",  137, u"Utf-8 speichern",                      -1, u"",      "",             "File",           false, None,    0, -1, "text-x-generic",          exportUtf8},
-    {"Deletebackupfiles1Click", "",  138, u"Bak Dateien löschen",                  -1, u"",      "",             "File",           true,  None,    0, -1, "edit-delete",             nullptr},
+    {"Deletebackupfiles1Click", "",  138, u"Bak Dateien löschen",                  -1, u"",      "",             "File",           true,  None,    0, -1, "edit-delete",             Deletebackupfiles1Click},
     {"ToolButtonBrowserClick",  "",   -1, u"Browser..",                            86, u"Show in browser", "F2",   "File",           true,  Tab,    90, -1, "internet-web-browser",    nullptr},
     {"FilePrint",               "",  140, u"Drucken",                              59, u"",      "Ctrl+P",       "File",           false, Top,     4, -1, "document-print",          filePrint},
     {"FileExit",                "",  141, u"Exit",                                 -1, u"",      "Alt+X",        "File",           true,  None,    0, -1, "application-exit",        fileExit},
-    {"DelLastClick",            "",  214, u"Letzte Dateien löschen...",            -1, u"",      "",             "File",           true,  None,    0, -1, "edit-clear",              nullptr},
+    {"DelLastClick",            "",  214, u"Letzte Dateien löschen...",            -1, u"",      "",             "File",           true,  None,    0, -1, "edit-clear",              DelLastClick},
 
     {"EditUndo",                "",  142, u"Rückgängig",                           63, u"",      "",             "Edit",           false, Top,    14,199, "edit-undo",               editUndo},
     {"Selectall1Click",         "",  143, u"Alles auswählen",                      -1, u"",      "",             "Edit",           false, None,    0, -1, "edit-select-all",         selectAllCommand},
