@@ -4,7 +4,7 @@
 #include "app/appstate.h"
 #include "app/documents.h"
 #include "app/scriptedinteraction.h"
-#include "fakeeditor.h"
+#include "editor/textbuffer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,7 +93,7 @@ protected:
     }
 
     test::TempConfig config;
-    test::FakeEditor editor;
+    TextBuffer editor;
     PickingUi ui;
     AppState app;
     CommandContext ctx{editor, ui, app};

@@ -1,9 +1,9 @@
 #include "lang/languagechoice.h"
 
-#include "../app/fakeeditor.h"
 #include "app/appstate.h"
 #include "app/commands.h"
 #include "app/scriptedinteraction.h"
+#include "editor/textbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(Language, FromTheSystemLocale) {
 }
 
 TEST(Language, MenuItemsSetTheLanguage) {
-    test::FakeEditor editor;
+    TextBuffer editor;
     ScriptedInteraction ui;
     AppState app;
     CommandContext ctx{editor, ui, app};

@@ -1,10 +1,10 @@
 #include "tools/updater.h"
 
-#include "../app/fakeeditor.h"
 #include "../settings/tempconfig.h"
 #include "app/appstate.h"
 #include "app/commands.h"
 #include "app/scriptedinteraction.h"
+#include "editor/textbuffer.h"
 #include "tools/launcher.h"
 
 #include <QDir>
@@ -52,7 +52,7 @@ protected:
     test::TempConfig config;
     QString programDir;
     RecordingLauncher launcher;
-    test::FakeEditor editor;
+    TextBuffer editor;
     ScriptedInteraction ui;
     AppState app;
     CommandContext ctx{editor, ui, app};
