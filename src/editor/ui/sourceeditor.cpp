@@ -310,32 +310,31 @@ void SourceEditor::resizeEvent(QResizeEvent* event) {
     updateRightMargin();
 }
 
+// Dragged files open as documents; anything else (text, a web link) is Scintilla's
+// to insert as text.
+static QString firstLocalFile(const QMimeData* data) {
+    if (!data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    const auto file =
+        std::find_if(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    return file == urls.end() ? QString() : file->toLocalFile();
+}
+
 void SourceEditor::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-        return;
-    }
-    QsciScintilla::dragEnterEvent(event);
+    if (firstLocalFile(event->mimeData()).isEmpty()) return QsciScintilla::dragEnterEvent(event);
+    event->acceptProposedAction();
 }
 
 void SourceEditor::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-        return;
-    }
-    QsciScintilla::dragMoveEvent(event);
+    if (firstLocalFile(event->mimeData()).isEmpty()) return QsciScintilla::dragMoveEvent(event);
+    event->acceptProposedAction();
 }
 
 void SourceEditor::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls()) {
-        QsciScintilla::dropEvent(event);
-        return;
-    }
+    const QString file = firstLocalFile(event->mimeData());
+    if (file.isEmpty()) return QsciScintilla::dropEvent(event);
     event->acceptProposedAction();
-    const QList<QUrl> urls = event->mimeData()->urls();
-    const auto file =
-        std::find_if(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-    if (file != urls.end()) emit fileDropped(file->toLocalFile());
+    emit fileDropped(file);
 }
 
 // ---- completion list ----
