@@ -140,7 +140,14 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_AUTOCSETCANCELATSTART, 0UL);
     m_completionTimer.setSingleShot(true);
     m_completionTimer.setInterval(kCompletionDelayMs);
-    connect(&m_completionTimer, &QTimer::timeout, this, &SourceEditor::showCompletion);
+    // Typed "<" opens the list only if the caret still stands in a word after a "<".
+    connect(&m_completionTimer, &QTimer::timeout, this, [this] {
+        findCompletionWord();
+        if (m_wordHasBracket)
+            refilterCompletion();
+        else
+            m_wordStart = -1;
+    });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &SourceEditor::onCharAdded);
     connect(this, qOverload<const char*, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION),
             this, [this](const char* selection, int, int, int) { onCompletionChosen(selection); });
@@ -379,6 +386,13 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
 
 void SourceEditor::showCompletion() {
     m_completionTimer.stop();
+    findCompletionWord();
+    refilterCompletion();
+}
+
+// The word being completed begins at the nearest "<" before the caret on its line,
+// unless a blank, ">" or fill-up character comes first: then it is empty.
+void SourceEditor::findCompletionWord() {
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long lineStart =
         SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, caret));
@@ -394,7 +408,6 @@ void SourceEditor::showCompletion() {
         }
         if (endsCompletionWord(c)) break;
     }
-    refilterCompletion();
 }
 
 void SourceEditor::refilterCompletion() {
