@@ -648,6 +648,14 @@ void TestScintillaOps::completionFillUpAndFilter() {
     QVERIFY(!editor.completionActive());
     QCOMPARE(ops.text(), u"<tq"_s);
 
+    // The caret left the "<" before the list came up: no list.
+    ops.setText(u"ab "_s);
+    ops.setSelStart(3);
+    QTest::keyClicks(&editor, u"<"_s);
+    ops.setSelStart(1);
+    QTest::qWait(250);
+    QVERIFY(!editor.isListActive());
+
     // Ctrl+Space opens it by hand; the "<" before the caret is part of the word.
     ops.setText(u"ab <"_s);
     ops.setSelStart(4);

@@ -140,7 +140,14 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_AUTOCSETCANCELATSTART, 0UL);
     m_completionTimer.setSingleShot(true);
     m_completionTimer.setInterval(kCompletionDelayMs);
-    connect(&m_completionTimer, &QTimer::timeout, this, &SourceEditor::showCompletion);
+    // Typed "<" opens the list only if the caret still stands in a word after a "<".
+    connect(&m_completionTimer, &QTimer::timeout, this, [this] {
+        findCompletionWord();
+        if (m_wordHasBracket)
+            refilterCompletion();
+        else
+            m_wordStart = -1;
+    });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &SourceEditor::onCharAdded);
     connect(this, qOverload<const char*, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION),
             this, [this](const char* selection, int, int, int) { onCompletionChosen(selection); });
@@ -310,32 +317,31 @@ void SourceEditor::resizeEvent(QResizeEvent* event) {
     updateRightMargin();
 }
 
+// Dragged files open as documents; anything else (text, a web link) is Scintilla's
+// to insert as text.
+static QString firstLocalFile(const QMimeData* data) {
+    if (!data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    const auto file =
+        std::find_if(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    return file == urls.end() ? QString() : file->toLocalFile();
+}
+
 void SourceEditor::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-        return;
-    }
-    QsciScintilla::dragEnterEvent(event);
+    if (firstLocalFile(event->mimeData()).isEmpty()) return QsciScintilla::dragEnterEvent(event);
+    event->acceptProposedAction();
 }
 
 void SourceEditor::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        event->acceptProposedAction();
-        return;
-    }
-    QsciScintilla::dragMoveEvent(event);
+    if (firstLocalFile(event->mimeData()).isEmpty()) return QsciScintilla::dragMoveEvent(event);
+    event->acceptProposedAction();
 }
 
 void SourceEditor::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls()) {
-        QsciScintilla::dropEvent(event);
-        return;
-    }
+    const QString file = firstLocalFile(event->mimeData());
+    if (file.isEmpty()) return QsciScintilla::dropEvent(event);
     event->acceptProposedAction();
-    const QList<QUrl> urls = event->mimeData()->urls();
-    const auto file =
-        std::find_if(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-    if (file != urls.end()) emit fileDropped(file->toLocalFile());
+    emit fileDropped(file);
 }
 
 // ---- completion list ----
@@ -380,6 +386,13 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
 
 void SourceEditor::showCompletion() {
     m_completionTimer.stop();
+    findCompletionWord();
+    refilterCompletion();
+}
+
+// The word being completed begins at the nearest "<" before the caret on its line,
+// unless a blank, ">" or fill-up character comes first: then it is empty.
+void SourceEditor::findCompletionWord() {
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long lineStart =
         SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, caret));
@@ -395,7 +408,6 @@ void SourceEditor::showCompletion() {
         }
         if (endsCompletionWord(c)) break;
     }
-    refilterCompletion();
 }
 
 void SourceEditor::refilterCompletion() {

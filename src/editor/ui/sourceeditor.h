@@ -83,6 +83,7 @@ private:
     void onMarginClicked(int margin, int line, Qt::KeyboardModifiers modifiers);
     void onCharAdded(int ch);
     void onCompletionChosen(const char* selection);
+    void findCompletionWord();
     void refilterCompletion();
     const std::vector<CompletionEntry>& entries() const;
 
