@@ -224,6 +224,13 @@ void TestMainWindow::languageSwitchSetsCaptionsAndHints() {
         QCOMPARE(w.commandAction(QStringLiteral("ToolButtonShowDivClick"))->statusTip(),
                  QStringLiteral("Select DIV/SPAN"));
     }
+    // The language menu switches every text at once.
+    w.commandAction(QStringLiteral("Deutsch1Click"))->trigger();
+    QCOMPARE(file->title(), QStringLiteral("Datei"));
+    QCOMPARE(w.findChild<QMenu*>(QStringLiteral("Extras/Sprache"))->title(),
+             QStringLiteral("Sprache"));
+    w.commandAction(QStringLiteral("Englisch1Click"))->trigger();
+    QCOMPARE(file->title(), QStringLiteral("File"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Brelto"));
 }
 

@@ -8,6 +8,7 @@
 #include "editor/ui/finddialog.h"
 #include "editor/ui/scintillaops.h"
 #include "editor/ui/sourceeditor.h"
+#include "lang/languagechoice.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
 
@@ -21,7 +22,6 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -147,7 +147,7 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
     m_ops = std::make_unique<ScintillaOps>(*m_editor);
     m_interaction = std::make_unique<WidgetInteraction>(this, m_app, asker);
     // The start-up language until the settings file provides one.
-    m_app.language = QLocale::system().name() == QLatin1String("de_DE") ? kGerman : kEnglish;
+    m_app.language = languageWithoutSettings(systemLocaleName());
 
     buildActions();
     buildMenus();
@@ -427,6 +427,7 @@ void MainWindow::fitStatusPanels() {
 
 void MainWindow::applyLanguage() {
     const int language = m_app.language;
+    m_appliedLanguage = language;
     for (const CommandDef& command : commandTable()) {
         QAction* action = m_actions.value(QString::fromLatin1(command.id));
         action->setText(captionOf(command, language));
@@ -477,6 +478,8 @@ void MainWindow::runCommand(const Command& command) {
 
 void MainWindow::afterCommand() {
     if (m_editor->highlighter() != m_app.highlighter) m_editor->setHighlighter(m_app.highlighter);
+    // The language items only change the value: the window shows the new texts.
+    if (m_app.language != m_appliedLanguage) applyLanguage();
     // The word-wrap button shows pressed while the lines wrap.
     m_wordWrapAction->setChecked(m_ops->wordWrap());
     updateStatusBar();

@@ -136,6 +136,7 @@ private:
     ReplaceDialog* m_replaceDialog = nullptr;
     DocTypeDialog* m_docTypeDialog = nullptr;
     QString m_startupFile;
+    int m_appliedLanguage = -1;
     bool m_shown = false;
     bool m_started = false;
 };
