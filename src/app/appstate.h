@@ -33,9 +33,9 @@ struct AppState {
     RuntimeSettings settings;
     DocTypeModel docType;                        // the document-type dialog keeps its last choice
     Highlighter highlighter = Highlighter::Html; // chosen by the extension at open
-    RecentFiles recentFiles;      // the recent-file items of the File menu
-    UpdaterState updater;         // target and mode of the next updater start
-    ProgramLauncher* launcher = nullptr; // starts external programs; nullptr: the system's
+    RecentFiles recentFiles;                     // the recent-file items of the File menu
+    UpdaterState updater;                        // target and mode of the next updater start
+    ProgramLauncher* launcher = nullptr;         // starts external programs; nullptr: the system's
 
     bool isUntitled() const; // no file behind the document
 };
