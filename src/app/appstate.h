@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/recentfiles.h"
 #include "app/textfile.h"
 #include "dialogs/doctype.h"
 #include "editor/highlighter.h"
 #include "lang/messages.h"
 #include "settings/runtimesettings.h"
+#include "tools/launcher.h"
+#include "tools/updater.h"
 
 #include <QString>
 
@@ -30,6 +33,9 @@ struct AppState {
     RuntimeSettings settings;
     DocTypeModel docType;                        // the document-type dialog keeps its last choice
     Highlighter highlighter = Highlighter::Html; // chosen by the extension at open
+    RecentFiles recentFiles;                     // the recent-file items of the File menu
+    UpdaterState updater;                        // target and mode of the next updater start
+    ProgramLauncher* launcher = nullptr;         // starts external programs; nullptr: the system's
 
     bool isUntitled() const; // no file behind the document
 };

@@ -1,9 +1,12 @@
 #include "app/commands.h"
 
 #include "app/documents.h"
+#include "app/recentfiles.h"
 #include "check/htmlcheck.h"
 #include "editor/editcommands.h"
+#include "lang/languagechoice.h"
 #include "lang/messages.h"
+#include "tools/updater.h"
 
 namespace brelto {
 namespace {
@@ -20,11 +23,11 @@ const std::vector<CommandDef> kCommands = {
     {"FileSaveAs",              "",  135, u"Speichern unter...",                   -1, u"",      "",             "File",           false, None,    0, -1, "document-save-as",        [](CommandContext& c) { fileSaveAs(c); }},
     {"ASCIITextspeichern1Click","",  136, u"ASCII Text speichern",                 -1, u"",      "",             "File",           true,  None,    0, -1, "text-x-generic",          exportAscii},
     {"Utf8speichern1Click",     "",  137, u"Utf-8 speichern",                      -1, u"",      "",             "File",           false, None,    0, -1, "text-x-generic",          exportUtf8},
-    {"Deletebackupfiles1Click", "",  138, u"Bak Dateien löschen",                  -1, u"",      "",             "File",           true,  None,    0, -1, "edit-delete",             nullptr},
+    {"Deletebackupfiles1Click", "",  138, u"Bak Dateien löschen",                  -1, u"",      "",             "File",           true,  None,    0, -1, "edit-delete",             Deletebackupfiles1Click},
     {"ToolButtonBrowserClick",  "",   -1, u"Browser..",                            86, u"Show in browser", "F2",   "File",           true,  Tab,    90, -1, "internet-web-browser",    nullptr},
     {"FilePrint",               "",  140, u"Drucken",                              59, u"",      "Ctrl+P",       "File",           false, Top,     4, -1, "document-print",          filePrint},
     {"FileExit",                "",  141, u"Exit",                                 -1, u"",      "Alt+X",        "File",           true,  None,    0, -1, "application-exit",        fileExit},
-    {"DelLastClick",            "",  214, u"Letzte Dateien löschen...",            -1, u"",      "",             "File",           true,  None,    0, -1, "edit-clear",              nullptr},
+    {"DelLastClick",            "",  214, u"Letzte Dateien löschen...",            -1, u"",      "",             "File",           true,  None,    0, -1, "edit-clear",              DelLastClick},
 
     {"EditUndo",                "",  142, u"Rückgängig",                           63, u"",      "",             "Edit",           false, Top,    14,199, "edit-undo",               editUndo},
     {"Selectall1Click",         "",  143, u"Alles auswählen",                      -1, u"",      "",             "Edit",           false, None,    0, -1, "edit-select-all",         selectAllCommand},
@@ -119,10 +122,10 @@ const std::vector<CommandDef> kCommands = {
     {"ToolButtonRadioClick",    "",              -1, u"Radiobutton einfügen",     122, u"",      "",             "",               false, Tab,    39, -1, "form-radio",              nullptr},
     {"ToolButtonCheckClick",    "",              -1, u"Auswahlbox einfügen",      123, u"",      "",             "",               false, Tab,    40, -1, "form-checkbox",           nullptr},
 
-    {"Englisch1Click",          "",  180, u"Englisch",                             -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        nullptr},
-    {"Deutsch1Click",           "",  181, u"Deutsch",                              -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        nullptr},
+    {"Englisch1Click",          "",  180, u"Englisch",                             -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        Englisch1Click},
+    {"Deutsch1Click",           "",  181, u"Deutsch",                              -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        Deutsch1Click},
     {"Settings2Click",          "",  182, u"Einstellungen",                        -1, u"",      "",             "Extras",         false, None,    0, -1, "preferences-system",      nullptr},
-    {"NachUpdatesuchen1Click",  "",  183, u"Nach Update suchen",                   -1, u"",      "",             "Extras",         false, None,    0, -1, "system-software-update",  nullptr},
+    {"NachUpdatesuchen1Click",  "",  183, u"Nach Update suchen",                   -1, u"",      "",             "Extras",         false, None,    0, -1, "system-software-update",  NachUpdatesuchen1Click},
     {"FTP1Click",               "",  184, u"FTP",                                 184, u"Open FTP directory", "", "Extras",         false, Tab,    92, -1, "folder-remote",           nullptr},
     {"Startsimpletexteditor1Click", "", 185, u"Einfachen Texteditor starten",      -1, u"",      "",             "Extras",         false, None,    0, -1, "accessories-text-editor", nullptr},
     {"Help1Click",              "",  187, u"Inhalt",                               -1, u"",      "",             "Help",           false, None,    0, -1, "help-contents",           nullptr},

@@ -54,7 +54,9 @@ bool isDocumentFile(const AppState& app, const QString& path) {
     return !hasNoFile(app) && QFileInfo(path) == QFileInfo(app.fileName);
 }
 
-void noteRecentFile(CommandContext&, const QString&) {}
+void noteRecentFile(CommandContext& ctx, const QString& path) {
+    AddRecentFile(ctx.app.recentFiles, path);
+}
 
 void clearBookmarks(EditorOps& editor) {
     for (int n = 0; n < kBookmarkCount; ++n)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace brelto {
@@ -28,6 +29,12 @@ public:
     virtual QString chooseOpenFile(const QString& folder, const QString& filter) = 0;
     virtual QString chooseSaveFile(const QString& folder, const QString& name,
                                    const QString& filter) = 0;
+    // Several existing files at once; empty when cancelled. Where no chooser for
+    // several is offered, one file through chooseOpenFile.
+    virtual QStringList chooseOpenFiles(const QString& folder, const QString& filter) {
+        const QString file = chooseOpenFile(folder, filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
 
     // Window facilities. Without a window (brelto-cli, core tests) they do nothing.
     enum class FindDialog { Find, Replace };

@@ -198,6 +198,10 @@ ReadResult failure(const QString& error) {
 
 } // namespace
 
+QString decodeWindows1252(const QByteArray& bytes) {
+    return decodeCp1252(bytes);
+}
+
 ReadResult decodeText(const QByteArray& bytes) {
     if (bytes.size() > kMaxFileSize) return failure(tooLargeText());
 

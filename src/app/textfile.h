@@ -30,6 +30,10 @@ ReadResult decodeText(const QByteArray& bytes);
 // to edit are refused with a reason.
 ReadResult readTextFile(const QString& path);
 
+// Windows-1252 bytes as text, one character per byte; encodeText with
+// Encoding::Windows1252 gives the same bytes back.
+QString decodeWindows1252(const QByteArray& bytes);
+
 // Encodes CR LF text in `format` (its line ends and mark). `lossy` is set when a
 // character could not be stored and was written as "?".
 QByteArray encodeText(const QString& text, const TextFormat& format, bool* lossy = nullptr);

@@ -1,8 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <optional>
 
 namespace brelto {
+
+// Colours as the settings file stores them: red in the lowest byte, then green,
+// then blue (0x00BBGGRR). Unset: the highlighter keeps its own colour.
+struct HighlightColours {
+    std::optional<int> keyword;    // tag names
+    std::optional<int> identifier; // attribute names
+    std::optional<int> value;      // attribute values
+    std::optional<int> comment;
+    std::optional<int> entity;
+    bool operator==(const HighlightColours&) const = default;
+};
+
+// ftpLoginMode values.
+inline constexpr int kFtpAnonymous = 0; // the login line reads exactly "Anonymous"
+inline constexpr int kFtpUserLogin = 1; // any other login line, a blank one too
 
 // The values of the settings file that other commands read at run time.
 struct RuntimeSettings {
@@ -15,6 +32,14 @@ struct RuntimeSettings {
     QString ftpUser;
     QString ftpPassword;
     int ftpLoginMode = 0;
+
+    // The editor font size the settings ask for, in points; 0: none, the window
+    // keeps its `fontSize` pixel font.
+    int fontPointSize = 0;
+    HighlightColours colours;
+    QString ftpClientPath;                // carried for the settings dialog
+    bool settingsFlag = true;             // carried, "true" unless the file says "false"
+    std::array<QString, 3> reservedLines; // lines 12 to 14, carried as read
 };
 
 } // namespace brelto

@@ -1,10 +1,26 @@
 #pragma once
 
+#include "editor/editcommands.h"
+#include "editor/editorops.h"
 #include "editor/highlighter.h"
 
+#include <QColor>
+#include <QTimer>
 #include <Qsci/qsciscintilla.h>
+#include <array>
+#include <optional>
+#include <vector>
+
+class QsciLexer;
+class QsciLexerCSS;
+class QsciLexerHTML;
+class QsciLexerJavaScript;
+class QsciLexerXML;
 
 namespace brelto {
+
+// The colours of the HTML highlighter that the settings may change.
+enum class HighlightColour { Keyword, Identifier, Value, Comment, Entity };
 
 // The source editor of the main window: QScintilla set up as the document's
 // editor (font, tabs, wrap, gutter, bookmarks, highlighting, completion after "<").
@@ -12,16 +28,37 @@ class SourceEditor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit SourceEditor(QWidget* parent = nullptr);
+    ~SourceEditor() override;
 
     void setHighlighter(Highlighter highlighter);
     Highlighter highlighter() const { return m_highlighter; }
     // Gutter 45 pixels with line numbers, 25 without.
     void setShowLineNumbers(bool show);
+    bool showLineNumbers() const { return m_showLineNumbers; }
+    // The whole gutter (line numbers and bookmark markers) in pixels.
+    int gutterWidth() const;
     // Right margin column from the editor width: width / 10, rounded half to even, plus 10.
     void updateRightMargin();
+    static int rightMarginColumn(int widthPixels);
     void setFontPixelSize(int pixels);
+    // The settings file gives the size in points.
+    void setFontPointSize(int points);
+    QFont editorFont() const { return m_font; }
+    void setHighlightColour(HighlightColour which, const QColor& colour);
+    QColor highlightColour(HighlightColour which) const;
+
     // Redraws the gutter markers of bookmarks 0-9 (line from 1, 0 = not set).
     void showBookmarkMarker(int n, int line);
+    // The line (from 1) bookmark n's marker is on now, after edits; 0 when none.
+    int bookmarkMarkerLine(int n) const;
+
+    // Opens the completion list for the word before the caret (Ctrl+Space).
+    void showCompletion();
+    bool completionActive() const;
+    // The entries offered; by default completionEntries().
+    void setCompletionEntries(std::vector<CompletionEntry> entries);
+    // An entry's inserted text as it goes into the document ("$ret" is a line break).
+    static QString completionText(const QString& inserted);
 
 signals:
     // The user clicked the bookmark gutter on `line` (from 1), the caret already there.
@@ -31,8 +68,40 @@ signals:
     // The caret or the selection moved: the status bar refreshes.
     void caretMoved();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    qreal pointsOfPixels(int pixels) const;
+    void applyFont();
+    void applyGutter();
+    void defineBookmarkMarkers();
+    void onMarginClicked(int margin, int line, Qt::KeyboardModifiers modifiers);
+    void onCharAdded(int ch);
+    void onCompletionChosen(const char* selection);
+    void findCompletionWord();
+    void refilterCompletion();
+    const std::vector<CompletionEntry>& entries() const;
+
     Highlighter m_highlighter = Highlighter::Html;
+    bool m_showLineNumbers = true;
+    QFont m_font;
+    QFont m_gutterFont;
+    QsciLexerHTML* m_html = nullptr;
+    QsciLexerCSS* m_css = nullptr;
+    QsciLexerJavaScript* m_javaScript = nullptr;
+    QsciLexerXML* m_xml = nullptr;
+    std::array<int, kBookmarkCount> m_markerHandles;
+
+    QTimer m_completionTimer;
+    std::optional<std::vector<CompletionEntry>> m_entries;
+    long m_wordStart = -1; // byte position of the word the open list completes
+    bool m_wordHasBracket = false;
+    std::vector<int> m_shown; // indexes into entries() of the rows the list shows
 };
 
 } // namespace brelto

@@ -1,0 +1,141 @@
+// Opening a big document in the window's editor: setting the text, styling it to
+// the end, and the cost of the position conversions every command makes.
+#include "editor/ui/scintillaops.h"
+#include "editor/ui/sourceeditor.h"
+
+#include <QApplication>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace brelto;
+
+namespace {
+
+// An HTML document of about `bytes` UTF-8 bytes with CR LF line ends, a table
+// with some umlauts and an emoji now and then.
+QString generateHtml(qsizetype bytes, bool oneLine = false) {
+    const QString eol = oneLine ? QString() : QStringLiteral("\r\n");
+    QString text = QStringLiteral("<html><head><title>Test</title></head><body>") + eol +
+                   QStringLiteral("<table border=\"1\">") + eol;
+    text.reserve(bytes + 200);
+    for (int row = 0; text.size() < bytes; ++row) {
+        text += QStringLiteral(
+                    "<tr><td class=\"c%1\">Grüße &amp; Zeile %1</td><td>Wert ä ö ü</td></tr>")
+                    .arg(row);
+        if (row % 50 == 0) text += QStringLiteral("<!-- \U0001F600 -->");
+        text += eol;
+    }
+    text += QStringLiteral("</table></body></html>");
+    return text;
+}
+
+struct Editor {
+    Editor() : ops(editor) {
+        editor.resize(1000, 700);
+        editor.show();
+        QApplication::processEvents();
+    }
+    SourceEditor editor;
+    ScintillaOps ops;
+};
+
+void BM_SetText(benchmark::State& state) {
+    const QString text = generateHtml(state.range(0));
+    Editor e;
+    for (auto _ : state) {
+        e.ops.setText(text);
+        benchmark::DoNotOptimize(e.ops.textLength());
+    }
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+BENCHMARK(BM_SetText)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// Setting the text and styling all of it with the HTML lexer, as a user sees
+// when scrolling to the end.
+void BM_SetTextAndColourise(benchmark::State& state) {
+    const QString text = generateHtml(state.range(0));
+    Editor e;
+    for (auto _ : state) {
+        e.ops.setText(text);
+        e.editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        benchmark::DoNotOptimize(e.editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+    }
+}
+BENCHMARK(BM_SetTextAndColourise)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// The conversions commands make all the time, near the end of a 10 MB text made
+// of ordinary lines (range 0 == 0) or of one single line (range 0 == 1).
+struct BigDocument {
+    explicit BigDocument(bool oneLine) {
+        e.ops.setText(generateHtml(10'000'000, oneLine));
+        length = e.ops.textLength();
+    }
+    Editor e;
+    int length = 0;
+};
+
+BigDocument& bigDocument(bool oneLine) {
+    static std::unique_ptr<BigDocument> lines;
+    static std::unique_ptr<BigDocument> single;
+    auto& doc = oneLine ? single : lines;
+    if (!doc) doc = std::make_unique<BigDocument>(oneLine);
+    return *doc;
+}
+
+// The selection as the user left it (set in Scintilla directly), so every call
+// converts positions; set through the adapter it is read back from memory.
+void selectLikeUser(BigDocument& doc) {
+    const long position = doc.e.ops.positionOfOffset(doc.length - 1000);
+    doc.e.editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(position),
+                               position + 10);
+}
+
+void BM_SelStart(benchmark::State& state) {
+    BigDocument& doc = bigDocument(state.range(0) == 1);
+    selectLikeUser(doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.e.ops.selStart() + doc.e.ops.selLength());
+}
+BENCHMARK(BM_SelStart)->Arg(0)->Arg(1);
+
+void BM_SetSelStart(benchmark::State& state) {
+    BigDocument& doc = bigDocument(state.range(0) == 1);
+    int offset = doc.length / 3;
+    for (auto _ : state) {
+        doc.e.ops.setSelStart(offset);
+        offset = offset == doc.length / 3 ? doc.length - 1000 : doc.length / 3;
+    }
+}
+BENCHMARK(BM_SetSelStart)->Arg(0)->Arg(1);
+
+void BM_Caret(benchmark::State& state) {
+    BigDocument& doc = bigDocument(state.range(0) == 1);
+    selectLikeUser(doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.e.ops.caret());
+}
+BENCHMARK(BM_Caret)->Arg(0)->Arg(1);
+
+void BM_Text(benchmark::State& state) {
+    BigDocument& doc = bigDocument(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.e.ops.text());
+}
+BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

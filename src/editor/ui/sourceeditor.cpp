@@ -1,0 +1,458 @@
+#include "editor/ui/sourceeditor.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+#include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qscilexerxml.h>
+#include <algorithm>
+
+namespace brelto {
+
+namespace {
+
+constexpr int kNumberMargin = 0;
+constexpr int kMarkerMargin = 1;
+constexpr int kMarkerMarginWidth = 16;
+constexpr int kGutterWithNumbers = 45;
+constexpr int kGutterWithoutNumbers = 25;
+// Bookmark n is drawn with marker number n; Scintilla keeps 25-31 for folding.
+constexpr int kBookmarkMask = (1 << kBookmarkCount) - 1;
+
+constexpr int kCompletionDelayMs = 100;
+constexpr int kCompletionRows = 10;
+// Typing one of these takes the chosen entry, as Tab and Enter do.
+constexpr char kFillUps[] = "()[]. ";
+// How far back from the caret the "<" of the word being completed may lie.
+constexpr long kMaxWordBytes = 64;
+
+bool endsCompletionWord(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' ||
+           std::string_view(kFillUps).find(c) != std::string_view::npos;
+}
+
+// Tag names compare ignoring the case of A-Z only.
+QString asciiLower(const QString& s) {
+    QString out = s;
+    for (QChar& c : out) {
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return out;
+}
+
+QImage bookmarkImage(int n) {
+    QImage image(12, 14, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A ribbon with a notch at the bottom, the bookmark's number on it.
+    QPainterPath ribbon;
+    ribbon.moveTo(1, 0.5);
+    ribbon.lineTo(11, 0.5);
+    ribbon.lineTo(11, 13.5);
+    ribbon.lineTo(6, 10.5);
+    ribbon.lineTo(1, 13.5);
+    ribbon.closeSubpath();
+    p.setPen(QColor(0x1f, 0x3f, 0x8f));
+    p.setBrush(QColor(0x3c, 0x6e, 0xd8));
+    p.drawPath(ribbon);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(1, 0, 10, 11), Qt::AlignCenter, QString::number(n));
+    return image;
+}
+
+} // namespace
+
+SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
+    m_markerHandles.fill(-1);
+
+    setUtf8(true);
+    setEolMode(EolWindows);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
+    // Our offsets count UTF-16 code units; this index keeps their conversion fast.
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX,
+                  static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
+
+    setTabWidth(3);
+    setIndentationWidth(0); // follow the tab width
+    setIndentationsUseTabs(false);
+    setTabIndents(true);
+    setBackspaceUnindents(true);
+    setAutoIndent(true);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(SCVS_USERACCESSIBLE));
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    setWrapMode(WrapWord);
+    // QScintilla shows annotations by default; we have none, and with word wrap
+    // on, visible annotations make Scintilla lay out every inserted line at once
+    // (seconds for a 10 MB text).
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, static_cast<unsigned long>(ANNOTATION_HIDDEN));
+    setEdgeMode(EdgeLine);
+
+    m_font = QFont(QStringLiteral("Courier New"));
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setPointSizeF(pointsOfPixels(13));
+    m_gutterFont = m_font;
+    m_gutterFont.setPointSizeF(pointsOfPixels(11));
+
+    m_html = new QsciLexerHTML(this);
+    m_css = new QsciLexerCSS(this);
+    m_javaScript = new QsciLexerJavaScript(this);
+    m_xml = new QsciLexerXML(this);
+    applyFont();
+    m_html->setColor(Qt::red, QsciLexerHTML::Entity);
+    m_html->setColor(QColor(0x80, 0x80, 0x00), QsciLexerHTML::HTMLComment);
+    m_html->setColor(QColor(0x80, 0x80, 0x00), QsciLexerHTML::SGMLComment);
+    setHighlighter(Highlighter::Html);
+
+    setMarginType(kNumberMargin, NumberMargin);
+    setMarginType(kMarkerMargin, SymbolMargin);
+    setMarginMarkerMask(kNumberMargin, 0);
+    setMarginMarkerMask(kMarkerMargin, kBookmarkMask);
+    setMarginSensitivity(kNumberMargin, true);
+    setMarginSensitivity(kMarkerMargin, true);
+    defineBookmarkMarkers();
+    applyGutter();
+    connect(this, &QsciScintilla::linesChanged, this, &SourceEditor::applyGutter);
+    connect(this, &QsciScintilla::marginClicked, this, &SourceEditor::onMarginClicked);
+
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { emit caretMoved(); });
+    connect(this, &QsciScintilla::selectionChanged, this, [this] { emit caretMoved(); });
+
+    SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
+    SendScintilla(SCI_AUTOCSETTYPESEPARATOR, 1UL);
+    SendScintilla(SCI_AUTOCSETMAXHEIGHT, static_cast<unsigned long>(kCompletionRows));
+    SendScintilla(SCI_AUTOCSETFILLUPS, kFillUps);
+    SendScintilla(SCI_AUTOCSETIGNORECASE, 1UL);
+    SendScintilla(SCI_AUTOCSETORDER, static_cast<unsigned long>(SC_ORDER_CUSTOM));
+    SendScintilla(SCI_AUTOCSETCANCELATSTART, 0UL);
+    m_completionTimer.setSingleShot(true);
+    m_completionTimer.setInterval(kCompletionDelayMs);
+    // Typed "<" opens the list only if the caret still stands in a word after a "<".
+    connect(&m_completionTimer, &QTimer::timeout, this, [this] {
+        findCompletionWord();
+        if (m_wordHasBracket)
+            refilterCompletion();
+        else
+            m_wordStart = -1;
+    });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &SourceEditor::onCharAdded);
+    connect(this, qOverload<const char*, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION),
+            this, [this](const char* selection, int, int, int) { onCompletionChosen(selection); });
+
+    updateRightMargin();
+}
+
+SourceEditor::~SourceEditor() = default;
+
+void SourceEditor::setHighlighter(Highlighter highlighter) {
+    m_highlighter = highlighter;
+    QsciLexer* lexer = m_html;
+    switch (highlighter) {
+    case Highlighter::Html:
+    case Highlighter::Php: // the HTML lexer colours PHP sections itself
+        lexer = m_html;
+        break;
+    case Highlighter::Css:
+        lexer = m_css;
+        break;
+    case Highlighter::JavaScript:
+        lexer = m_javaScript;
+        break;
+    case Highlighter::Xml:
+        lexer = m_xml;
+        break;
+    }
+    if (this->lexer() != lexer) setLexer(lexer);
+    // Changing the lexer resets the margin styles.
+    setMarginsFont(m_gutterFont);
+}
+
+void SourceEditor::setShowLineNumbers(bool show) {
+    m_showLineNumbers = show;
+    applyGutter();
+}
+
+int SourceEditor::gutterWidth() const {
+    return marginWidth(kNumberMargin) + marginWidth(kMarkerMargin);
+}
+
+void SourceEditor::applyGutter() {
+    int numbers =
+        (m_showLineNumbers ? kGutterWithNumbers : kGutterWithoutNumbers) - kMarkerMarginWidth;
+    if (m_showLineNumbers) {
+        // Never cut off the digits of a long document's line numbers.
+        const QByteArray widest(QByteArray::number(std::max(1, lines())).size(), '9');
+        const long needed =
+            SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER),
+                          widest.constData()) +
+            6;
+        numbers = std::max(numbers, static_cast<int>(needed));
+    }
+    setMarginType(kNumberMargin, m_showLineNumbers ? NumberMargin : SymbolMargin);
+    setMarginWidth(kNumberMargin, numbers);
+    setMarginWidth(kMarkerMargin, kMarkerMarginWidth);
+}
+
+int SourceEditor::rightMarginColumn(int widthPixels) {
+    // width / 10 rounded half to even, in integers.
+    int column = widthPixels / 10;
+    const int rest = widthPixels % 10;
+    if (rest > 5 || (rest == 5 && column % 2 != 0)) ++column;
+    return column + 10;
+}
+
+void SourceEditor::updateRightMargin() {
+    setEdgeColumn(rightMarginColumn(width()));
+}
+
+// QScintilla hands Scintilla point sizes only: a font sized in pixels would
+// reach it as size -1.
+qreal SourceEditor::pointsOfPixels(int pixels) const {
+    return pixels * 72.0 / logicalDpiY();
+}
+
+void SourceEditor::setFontPixelSize(int pixels) {
+    if (pixels <= 0) return;
+    m_font.setPointSizeF(pointsOfPixels(pixels));
+    applyFont();
+}
+
+void SourceEditor::setFontPointSize(int points) {
+    if (points <= 0) return;
+    m_font.setPointSize(points);
+    applyFont();
+}
+
+void SourceEditor::applyFont() {
+    setFont(m_font);
+    for (QsciLexer* lexer : std::initializer_list<QsciLexer*>{m_html, m_css, m_javaScript, m_xml}) {
+        lexer->setDefaultFont(m_font);
+        lexer->setFont(m_font, -1);
+    }
+    setMarginsFont(m_gutterFont);
+}
+
+void SourceEditor::setHighlightColour(HighlightColour which, const QColor& colour) {
+    switch (which) {
+    case HighlightColour::Keyword:
+        m_html->setColor(colour, QsciLexerHTML::Tag);
+        break;
+    case HighlightColour::Identifier:
+        m_html->setColor(colour, QsciLexerHTML::Attribute);
+        break;
+    case HighlightColour::Value:
+        m_html->setColor(colour, QsciLexerHTML::HTMLDoubleQuotedString);
+        m_html->setColor(colour, QsciLexerHTML::HTMLSingleQuotedString);
+        m_html->setColor(colour, QsciLexerHTML::HTMLNumber);
+        break;
+    case HighlightColour::Comment:
+        m_html->setColor(colour, QsciLexerHTML::HTMLComment);
+        m_html->setColor(colour, QsciLexerHTML::SGMLComment);
+        break;
+    case HighlightColour::Entity:
+        m_html->setColor(colour, QsciLexerHTML::Entity);
+        break;
+    }
+}
+
+QColor SourceEditor::highlightColour(HighlightColour which) const {
+    switch (which) {
+    case HighlightColour::Keyword:
+        return m_html->color(QsciLexerHTML::Tag);
+    case HighlightColour::Identifier:
+        return m_html->color(QsciLexerHTML::Attribute);
+    case HighlightColour::Value:
+        return m_html->color(QsciLexerHTML::HTMLDoubleQuotedString);
+    case HighlightColour::Comment:
+        return m_html->color(QsciLexerHTML::HTMLComment);
+    case HighlightColour::Entity:
+        return m_html->color(QsciLexerHTML::Entity);
+    }
+    return {};
+}
+
+void SourceEditor::defineBookmarkMarkers() {
+    for (int n = 0; n < kBookmarkCount; ++n)
+        markerDefine(bookmarkImage(n), n);
+}
+
+void SourceEditor::showBookmarkMarker(int n, int line) {
+    if (n < 0 || n >= kBookmarkCount) return;
+    SendScintilla(SCI_MARKERDELETEALL, static_cast<long>(n));
+    m_markerHandles[size_t(n)] = -1;
+    if (line <= 0) return;
+    const long last = std::max(1L, SendScintilla(SCI_GETLINECOUNT));
+    const long target = std::min(static_cast<long>(line), last) - 1;
+    m_markerHandles[size_t(n)] = static_cast<int>(
+        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(target), static_cast<long>(n)));
+}
+
+int SourceEditor::bookmarkMarkerLine(int n) const {
+    if (n < 0 || n >= kBookmarkCount || m_markerHandles[size_t(n)] < 0) return 0;
+    const long line =
+        SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<long>(m_markerHandles[size_t(n)]));
+    return line < 0 ? 0 : static_cast<int>(line) + 1;
+}
+
+void SourceEditor::onMarginClicked(int /*margin*/, int line, Qt::KeyboardModifiers /*modifiers*/) {
+    setCursorPosition(line, 0);
+    emit gutterClicked(line + 1);
+}
+
+void SourceEditor::resizeEvent(QResizeEvent* event) {
+    QsciScintilla::resizeEvent(event);
+    updateRightMargin();
+}
+
+// Dragged files open as documents; anything else (text, a web link) is Scintilla's
+// to insert as text.
+static QString firstLocalFile(const QMimeData* data) {
+    if (!data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    const auto file =
+        std::find_if(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    return file == urls.end() ? QString() : file->toLocalFile();
+}
+
+void SourceEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (firstLocalFile(event->mimeData()).isEmpty()) return QsciScintilla::dragEnterEvent(event);
+    event->acceptProposedAction();
+}
+
+void SourceEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (firstLocalFile(event->mimeData()).isEmpty()) return QsciScintilla::dragMoveEvent(event);
+    event->acceptProposedAction();
+}
+
+void SourceEditor::dropEvent(QDropEvent* event) {
+    const QString file = firstLocalFile(event->mimeData());
+    if (file.isEmpty()) return QsciScintilla::dropEvent(event);
+    event->acceptProposedAction();
+    emit fileDropped(file);
+}
+
+// ---- completion list ----
+
+void SourceEditor::setCompletionEntries(std::vector<CompletionEntry> entries) {
+    m_entries = std::move(entries);
+}
+
+const std::vector<CompletionEntry>& SourceEditor::entries() const {
+    return m_entries ? *m_entries : completionEntries();
+}
+
+QString SourceEditor::completionText(const QString& inserted) {
+    QString text = inserted;
+    text.replace(QStringLiteral("$ret"), QStringLiteral("\r\n"));
+    return text;
+}
+
+bool SourceEditor::completionActive() const {
+    return m_wordStart >= 0 && isListActive();
+}
+
+void SourceEditor::onCharAdded(int ch) {
+    if (ch == '<') m_completionTimer.start();
+}
+
+void SourceEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
+        showCompletion();
+        event->accept();
+        return;
+    }
+    const long caretBefore = SendScintilla(SCI_GETCURRENTPOS);
+    const long lengthBefore = SendScintilla(SCI_GETLENGTH);
+    QsciScintilla::keyPressEvent(event);
+    // Typing or deleting inside the word narrows or widens the list; moving
+    // within the list (arrows, pages) leaves it alone.
+    if (completionActive() && (SendScintilla(SCI_GETCURRENTPOS) != caretBefore ||
+                               SendScintilla(SCI_GETLENGTH) != lengthBefore))
+        refilterCompletion();
+}
+
+void SourceEditor::showCompletion() {
+    m_completionTimer.stop();
+    findCompletionWord();
+    refilterCompletion();
+}
+
+// The word being completed begins at the nearest "<" before the caret on its line,
+// unless a blank, ">" or fill-up character comes first: then it is empty.
+void SourceEditor::findCompletionWord() {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long lineStart =
+        SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, caret));
+    m_wordStart = caret;
+    m_wordHasBracket = false;
+    for (long p = caret; p > lineStart && caret - p < kMaxWordBytes; --p) {
+        const char c =
+            static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(p - 1)));
+        if (c == '<') {
+            m_wordStart = p - 1;
+            m_wordHasBracket = true;
+            break;
+        }
+        if (endsCompletionWord(c)) break;
+    }
+}
+
+void SourceEditor::refilterCompletion() {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const auto cancel = [this] {
+        m_wordStart = -1;
+        SendScintilla(SCI_AUTOCCANCEL);
+    };
+    if (m_wordStart < 0 || caret < m_wordStart || (caret == m_wordStart && m_wordHasBracket))
+        return cancel();
+    QByteArray typed(static_cast<qsizetype>(caret - m_wordStart), '\0');
+    if (!typed.isEmpty()) {
+        SendScintilla(SCI_GETTEXTRANGE, m_wordStart, caret, typed.data());
+        if (std::any_of(typed.begin(), typed.end(), endsCompletionWord)) return cancel();
+    }
+    const QString prefix = asciiLower(QString::fromUtf8(typed));
+    QByteArray list;
+    for (const CompletionEntry& entry : entries()) {
+        if (!asciiLower(entry.shown).startsWith(prefix)) continue;
+        if (!list.isEmpty()) list += '\n';
+        list += entry.shown.toUtf8();
+    }
+    if (list.isEmpty()) return cancel();
+    SendScintilla(SCI_AUTOCSHOW, static_cast<unsigned long>(caret - m_wordStart), list.constData());
+}
+
+void SourceEditor::onCompletionChosen(const char* selection) {
+    if (m_wordStart < 0) return;
+    // We insert the entry's text ourselves: cancelling here stops Scintilla
+    // from inserting the shown text.
+    SendScintilla(SCI_AUTOCCANCEL);
+    const long start = m_wordStart;
+    m_wordStart = -1;
+    const QString shown = QString::fromUtf8(selection);
+    const auto& all = entries();
+    const auto entry = std::find_if(all.begin(), all.end(),
+                                    [&](const CompletionEntry& e) { return e.shown == shown; });
+    if (entry == all.end()) return;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const QByteArray text = completionText(entry->inserted).toUtf8();
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), caret);
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + text.size()));
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+} // namespace brelto

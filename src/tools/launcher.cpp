@@ -1,0 +1,28 @@
+#include "tools/launcher.h"
+
+#include "app/appstate.h"
+
+#include <QProcess>
+
+namespace brelto {
+namespace {
+
+class ProcessLauncher final : public ProgramLauncher {
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override {
+        return QProcess::startDetached(program, arguments);
+    }
+};
+
+} // namespace
+
+ProgramLauncher& systemLauncher() {
+    static ProcessLauncher launcher;
+    return launcher;
+}
+
+ProgramLauncher& launcherFor(const AppState& app) {
+    return app.launcher ? *app.launcher : systemLauncher();
+}
+
+} // namespace brelto

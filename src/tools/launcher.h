@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace brelto {
+
+struct AppState;
+
+// Starts external programs. Behind an interface so that tests see what would be
+// started without starting anything.
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    // Starts `program` with `arguments`, each passed to it as it stands: no shell
+    // reads them, and the program runs with the user's own rights. Does not
+    // wait. False when it could not be started.
+    virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+};
+
+// The launcher that starts real processes.
+ProgramLauncher& systemLauncher();
+// app.launcher when one is set, else the system's.
+ProgramLauncher& launcherFor(const AppState& app);
+
+} // namespace brelto

@@ -1,0 +1,75 @@
+#include "tools/updater.h"
+
+#include "app/appstate.h"
+#include "app/commands.h"
+#include "app/interaction.h"
+#include "lang/messages.h"
+#include "tools/launcher.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#ifndef BRELTO_VERSION_FULL
+#error "BRELTO_VERSION_FULL and BRELTO_UPDATER_NAME come from the build (src/CMakeLists.txt)"
+#endif
+
+namespace brelto {
+namespace {
+
+QString runningProgram() {
+    // Without an application object Qt cannot tell (and warns); tests have none.
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
+QString programFileOf(const AppState& app) {
+    return app.updater.programFile.isEmpty() ? runningProgram() : app.updater.programFile;
+}
+
+} // namespace
+
+QString GetFileVersionText(const QString& file) {
+    const QString self = runningProgram();
+    if (file.isEmpty() || (!self.isEmpty() && QFileInfo(file) == QFileInfo(self)))
+        return QStringLiteral(BRELTO_VERSION_FULL);
+    return QStringLiteral("Not available");
+}
+
+QString updaterPath(const QString& programFile) {
+    if (programFile.isEmpty()) return {};
+    return QFileInfo(programFile).absolutePath() + u'/' + QStringLiteral(BRELTO_UPDATER_NAME);
+}
+
+QStringList updaterArguments(const AppState& app) {
+    return {QStringLiteral("brelto"),
+            GetFileVersionText(),
+            QFileInfo(programFileOf(app)).fileName(),
+            QString::number(app.language),
+            app.updater.target,
+            app.updater.mode};
+}
+
+void NachUpdatesuchen1Click(CommandContext& ctx) {
+    AppState& app = ctx.app;
+    if (app.updater.target.isEmpty()) app.updater.target = QStringLiteral("default");
+    const QString updater = updaterPath(programFileOf(app));
+    if (updater.isEmpty() || !QFileInfo(updater).isFile()) return;
+    if (!launcherFor(app).startDetached(updater, updaterArguments(app)))
+        ctx.ui.message(message(55, app.language), MessageKind::Error);
+}
+
+void AutoUpdateCheck(CommandContext& ctx) {
+    ctx.app.updater.mode = QStringLiteral("check");
+    ctx.app.updater.target = QStringLiteral("default");
+    NachUpdatesuchen1Click(ctx);
+    ctx.app.updater.mode.clear();
+}
+
+void DeleteLockedFile(CommandContext& ctx, const QString& path) {
+    ctx.app.updater.target = path;
+    ctx.app.updater.mode = QStringLiteral("del");
+    if (QFileInfo::exists(path)) NachUpdatesuchen1Click(ctx);
+    ctx.app.updater.target.clear();
+    ctx.app.updater.mode.clear();
+}
+
+} // namespace brelto
