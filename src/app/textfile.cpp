@@ -151,17 +151,18 @@ QString convertLineEnds(const QString& in, LineEnd style) {
     const QLatin1String eol = style == LineEnd::CrLf ? QLatin1String("\r\n") : QLatin1String("\n");
     QString out;
     out.reserve(in.size());
+    // The text between line ends is copied a run at a time: this runs on every save
+    // and on every document brelto-cli writes.
+    qsizetype run = 0;
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QChar c = in.at(i);
-        if (c == u'\r') {
-            if (i + 1 < in.size() && in.at(i + 1) == u'\n') ++i;
-            out.append(eol);
-        } else if (c == u'\n') {
-            out.append(eol);
-        } else {
-            out.append(c);
-        }
+        if (c != u'\r' && c != u'\n') continue;
+        out.append(QStringView(in).sliced(run, i - run));
+        if (c == u'\r' && i + 1 < in.size() && in.at(i + 1) == u'\n') ++i;
+        out.append(eol);
+        run = i + 1;
     }
+    out.append(QStringView(in).sliced(run));
     return out;
 }
 
