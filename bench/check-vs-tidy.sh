@@ -20,7 +20,9 @@ if ! command -v tidy >/dev/null; then
   echo "Installing tidy"
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends tidy >/dev/null
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends tidy >/dev/null
 fi
 
 tmp=$(mktemp -d)
