@@ -25,8 +25,8 @@ printf '<body><a href=x' >"$tmp/open.htm" && expect_report 'a tag without >' "$t
 printf '<body><a href="x>y</a><p title="z>' >"$tmp/quote.htm" && expect_report 'a quote never closed' "$tmp/quote.htm"
 head -c 65536 /dev/urandom | tr -d '\000' >"$tmp/random.htm" && expect_report 'random bytes' "$tmp/random.htm"
 
-awk 'BEGIN { printf "<body>"; for (i = 0; i < 500000; i++) printf "<P CLASS=x>word "; }' >"$tmp/line.htm"
-[[ $(stat -c %s "$tmp/line.htm") -ge 8000000 ]] || { echo "FAIL: the long line is too short"; fails=$((fails + 1)); }
+awk 'BEGIN { printf "<body>"; for (i = 0; i < 630000; i++) printf "<P CLASS=x>word "; }' >"$tmp/line.htm"
+[[ $(stat -c %s "$tmp/line.htm") -ge 10000000 ]] || { echo "FAIL: the long line is too short"; fails=$((fails + 1)); }
 expect_report 'a 10 MB single line' "$tmp/line.htm"
 
 awk 'BEGIN { printf "<body>"; for (i = 0; i < 100000; i++) printf "<div>"; for (i = 0; i < 100000; i++) printf "</div>"; }' >"$tmp/nested.htm"
