@@ -2,9 +2,12 @@
 
 #include "app/recentfiles.h"
 #include "app/textfile.h"
+#include "app/windowcontrols.h"
 #include "dialogs/doctype.h"
 #include "editor/highlighter.h"
 #include "lang/messages.h"
+#include "markup/colordialogmodel.h"
+#include "markup/linksettings.h"
 #include "settings/runtimesettings.h"
 #include "tools/launcher.h"
 #include "tools/updater.h"
@@ -33,9 +36,17 @@ struct AppState {
     RuntimeSettings settings;
     DocTypeModel docType;                        // the document-type dialog keeps its last choice
     Highlighter highlighter = Highlighter::Html; // chosen by the extension at open
-    RecentFiles recentFiles;      // the recent-file items of the File menu
-    UpdaterState updater;         // target and mode of the next updater start
-    ProgramLauncher* launcher = nullptr; // starts external programs; nullptr: the system's
+    RecentFiles recentFiles;                     // the recent-file items of the File menu
+    UpdaterState updater;                        // target and mode of the next updater start
+    ProgramLauncher* launcher = nullptr;         // starts external programs; nullptr: the system's
+
+    // The toolbar lists the font command reads, as the window last copied them.
+    WindowControls controls;
+    // The colour dialog shows the last chosen colour again.
+    ColorDialogModel colorDialog;
+    // The link dialog keeps its protocol, target window and (closed by the frame)
+    // its fields between uses.
+    TFormSettings linkDialog;
 
     bool isUntitled() const; // no file behind the document
 };
