@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace brelto {
+
+// Makes the desktop's icon theme available, also where no desktop names one
+// (a bare X server, the offscreen platform): then an installed freedesktop theme
+// is chosen. Call once after the application object exists.
+void setupIconTheme();
+
+// The theme's icon of that freedesktop name, else our own drawing of it, else none.
+QIcon themedIcon(const QString& name);
+
+} // namespace brelto

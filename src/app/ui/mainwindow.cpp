@@ -1,0 +1,606 @@
+#include "app/ui/mainwindow.h"
+
+#include "app/documents.h"
+#include "app/ui/icons.h"
+#include "app/ui/widgetinteraction.h"
+#include "dialogs/ui/doctypedialog.h"
+#include "editor/editcommands.h"
+#include "editor/ui/finddialog.h"
+#include "editor/ui/scintillaops.h"
+#include "editor/ui/sourceeditor.h"
+#include "lang/languagechoice.h"
+#include "lang/messages.h"
+#include "settings/datafolder.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <exception>
+
+namespace brelto {
+namespace {
+
+// Menu titles that follow the language; every other title stays as designed.
+struct MenuTitle {
+    const char* path;
+    int message;
+};
+constexpr MenuTitle kMenuTitles[] = {
+    {"File", 129}, {"Edit", 130}, {"Help", 131}, {"Extras/Sprache", 179}};
+
+struct MenuIcon {
+    const char* path;
+    const char* icon;
+};
+constexpr MenuIcon kMenuIcons[] = {{"HTML/Forms...", "form-form"},
+                                   {"HTML/Frames...", "insert-frameset"},
+                                   {"HTML/Table...", "table-new"},
+                                   {"HTML/Format", "format-font"},
+                                   {"HTML/Format/Headline", "format-heading"},
+                                   {"Extras/Sprache", "preferences-desktop-locale"}};
+
+// The language items carry no icon name in the table; they show their flag.
+QString iconName(const CommandDef& command) {
+    const QLatin1StringView id(command.id);
+    if (id == QLatin1String("Englisch1Click")) return QStringLiteral("language-en");
+    if (id == QLatin1String("Deutsch1Click")) return QStringLiteral("language-de");
+    return QString::fromLatin1(command.icon);
+}
+
+struct NamedColor {
+    const char* name;
+    QRgb rgb;
+};
+// The standard colours of the colour list, black first (the initial choice).
+constexpr NamedColor kColors[] = {
+    {"Black", 0x000000},  {"Maroon", 0x800000},  {"Green", 0x008000}, {"Olive", 0x808000},
+    {"Navy", 0x000080},   {"Purple", 0x800080},  {"Teal", 0x008080},  {"Gray", 0x808080},
+    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},     {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
+    {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF}};
+
+constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+
+QIcon colorSwatch(QColor color) {
+    QPixmap pixmap(16, 12);
+    pixmap.fill(color);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x88, 0x8a, 0x85));
+    painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
+    return QIcon(pixmap);
+}
+
+QString toolTipOf(const CommandDef& command, int language) {
+    const QString hint = hintOf(command, language);
+    QString tip = hint.isEmpty() ? captionOf(command, language).simplified() : hint;
+    tip.remove(QLatin1Char('&'));
+    return tip;
+}
+
+} // namespace
+
+QSize mainWindowSize(QSize screen) {
+    int width = 727;
+    int height = 488;
+    if (screen.width() > 1000) {
+        width = 1000;
+        if (screen.height() > 700) height = 700;
+    }
+    if (screen.width() > 1200) width = 1150;
+    if (screen.height() > 800) height = 800;
+    return {width, height};
+}
+
+int selectFontIndex(const QStringList& items, const QString& name) {
+    int remembered = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i] == name) return i;
+        if (items[i].contains(name, Qt::CaseInsensitive)) remembered = i;
+    }
+    if (remembered >= 0) return remembered;
+    return items.isEmpty() ? -1 : 0;
+}
+
+void selectFontInList(QComboBox* list, const QString& name) {
+    QStringList items;
+    items.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->itemText(i));
+    list->setCurrentIndex(-1);
+    list->setCurrentIndex(selectFontIndex(items, name));
+}
+
+QString statusPositionText(const QString& pattern, int line, int column) {
+    QString out = pattern;
+    for (int value : {line, column}) {
+        const qsizetype at = out.indexOf(QLatin1String("%3d"));
+        if (at < 0) break;
+        out.replace(at, 3, QStringLiteral("%1").arg(value, 3));
+    }
+    return out;
+}
+
+MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("Brelto"));
+    setWindowIcon(themedIcon(QStringLiteral("brelto")));
+
+    m_editor = new SourceEditor(this);
+    m_editor->setObjectName(QStringLiteral("SynMemo1"));
+    setCentralWidget(m_editor);
+    m_ops = std::make_unique<ScintillaOps>(*m_editor);
+    m_interaction = std::make_unique<WidgetInteraction>(this, m_app, asker);
+    // The start-up language until the settings file provides one.
+    m_app.language = languageWithoutSettings(systemLocaleName());
+
+    buildActions();
+    buildMenus();
+    buildToolBars();
+    buildContextMenu();
+    buildStatusBar();
+    applyLanguage();
+
+    buildFindDialogs();
+
+    connect(m_editor, &SourceEditor::caretMoved, this, &MainWindow::updateStatusBar);
+    connect(m_editor, &SourceEditor::gutterClicked, this,
+            [this](int line) { runCommand([line](CommandContext& c) { gutterClick(c, line); }); });
+    connect(m_editor, &SourceEditor::fileDropped, this, &MainWindow::openDroppedFile);
+    m_editor->installEventFilter(this);
+    m_editor->viewport()->installEventFilter(this);
+
+    // F1 opens the window's help topic wherever the focus is.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { m_interaction->openHelp(60); });
+
+    setAcceptDrops(true);
+
+    // The status bar and the buttons show the state before the first showing.
+    afterCommand();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        resize(mainWindowSize(screen->size()));
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    } else {
+        resize(mainWindowSize({}));
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+EditorOps& MainWindow::editorOps() {
+    return *m_ops;
+}
+Interaction& MainWindow::interaction() {
+    return *m_interaction;
+}
+
+void MainWindow::createDialogs() {
+    // Created once, in the program's fixed order, and reused until the end.
+    if (!m_docTypeDialog) {
+        m_docTypeDialog = new DocTypeDialog(this);
+        m_interaction->registerDialog(m_docTypeDialog);
+    }
+}
+
+void MainWindow::buildFindDialogs() {
+    m_findDialog = new FindDialog(this);
+    m_replaceDialog = new ReplaceDialog(this);
+    connect(m_findDialog, &FindDialog::findRequested, this,
+            [this](const QString& term, bool matchCase, bool wholeWord) {
+                runCommand([&](CommandContext& c) { findRequest(c, term, matchCase, wholeWord); });
+                // A match found is shown in the main window.
+                if (m_ops->selLength() > 0) {
+                    activateWindow();
+                    m_editor->setFocus();
+                }
+            });
+    connect(m_replaceDialog, &ReplaceDialog::replaceFindRequested, this,
+            [this](const QString& term, bool matchCase) {
+                runCommand([&](CommandContext& c) { replaceFindRequest(c, term, matchCase); });
+            });
+    connect(m_replaceDialog, &ReplaceDialog::replaceRequested, this,
+            [this](const QString& term, const QString& replacement, bool matchCase, bool all) {
+                runCommand([&](CommandContext& c) {
+                    replaceRequest(c, term, replacement, matchCase, all);
+                });
+            });
+    m_interaction->setFindDialogHandler([this](Interaction::FindDialog which) {
+        QDialog* dialog = m_findDialog;
+        if (which == Interaction::FindDialog::Find) {
+            m_findDialog->setLanguage(m_app.language);
+        } else {
+            m_replaceDialog->setLanguage(m_app.language);
+            m_replaceDialog->clearFields();
+            dialog = m_replaceDialog;
+        }
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    });
+}
+
+void MainWindow::buildActions() {
+    for (const CommandDef& command : commandTable()) {
+        auto* action = new QAction(themedIcon(iconName(command)), QString(), this);
+        action->setObjectName(QString::fromLatin1(command.id));
+        if (*command.shortcut)
+            action->setShortcut(QKeySequence::fromString(QString::fromLatin1(command.shortcut),
+                                                         QKeySequence::PortableText));
+        if (command.run) {
+            const Handler run = command.run;
+            connect(action, &QAction::triggered, this,
+                    [this, run] { runCommand([run](CommandContext& c) { run(c); }); });
+        } else {
+            // Built by a later feature: visible, but it must not pretend to work.
+            action->setEnabled(false);
+        }
+        m_actions.insert(QString::fromLatin1(command.id), action);
+    }
+    m_wordWrapAction = m_actions.value(QStringLiteral("ToolButton3Click"));
+    m_wordWrapAction->setCheckable(true);
+}
+
+QMenu* MainWindow::menuFor(const QString& path) {
+    if (QMenu* menu = m_menus.value(path)) return menu;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString title = path.mid(slash + 1);
+    QMenu* menu = nullptr;
+    if (slash < 0) {
+        menu = menuBar()->addMenu(title);
+    } else {
+        menu = menuFor(path.left(slash))->addMenu(title);
+        for (const MenuIcon& mi : kMenuIcons)
+            if (path == QLatin1String(mi.path))
+                menu->setIcon(themedIcon(QString::fromLatin1(mi.icon)));
+    }
+    menu->setObjectName(path);
+    m_menus.insert(path, menu);
+    return menu;
+}
+
+void MainWindow::buildMenus() {
+    for (const CommandDef& command : commandTable()) {
+        if (!*command.menu) continue;
+        QMenu* menu = menuFor(QString::fromLatin1(command.menu));
+        if (command.separatorBefore && !menu->isEmpty()) menu->addSeparator();
+        menu->addAction(m_actions.value(QString::fromLatin1(command.id)));
+    }
+}
+
+void MainWindow::buildToolBars() {
+    auto makeBar = [this](const QString& name, Toolbar which) {
+        auto* bar = new QToolBar(name, this);
+        bar->setObjectName(name);
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setIconSize(QSize(16, 16));
+        std::vector<const CommandDef*> rows;
+        for (const CommandDef& command : commandTable())
+            if (command.toolbar == which) rows.push_back(&command);
+        std::stable_sort(rows.begin(), rows.end(), [](const CommandDef* a, const CommandDef* b) {
+            return a->toolbarOrder < b->toolbarOrder;
+        });
+        int previous = -1;
+        for (const CommandDef* command : rows) {
+            // A jump in the order numbers starts a new group of buttons.
+            if (previous >= 0 && command->toolbarOrder - previous > 1) bar->addSeparator();
+            bar->addAction(m_actions.value(QString::fromLatin1(command->id)));
+            previous = command->toolbarOrder;
+        }
+        return bar;
+    };
+
+    m_standardTop = makeBar(QStringLiteral("StandardToolBar"), Toolbar::StandardTop);
+    addToolBar(Qt::TopToolBarArea, m_standardTop);
+    addToolBarBreak();
+    m_standardBottom = makeBar(QStringLiteral("StandardToolBar2"), Toolbar::StandardBottom);
+    m_standardBottom->addSeparator();
+
+    m_fontList = new QFontComboBox(m_standardBottom);
+    m_fontList->setObjectName(QStringLiteral("ComboFont1"));
+    m_fontList->setMaximumWidth(180);
+    m_standardBottom->addWidget(m_fontList);
+
+    m_colorList = new QComboBox(m_standardBottom);
+    m_colorList->setObjectName(QStringLiteral("ComboColor"));
+    for (const NamedColor& c : kColors)
+        m_colorList->addItem(colorSwatch(QColor(c.rgb)), QString::fromLatin1(c.name),
+                             QColor(c.rgb));
+    m_colorList->setCurrentIndex(0);
+    m_standardBottom->addWidget(m_colorList);
+
+    m_sizeList = new QComboBox(m_standardBottom);
+    m_sizeList->setObjectName(QStringLiteral("EditSize"));
+    m_sizeList->setEditable(true);
+    m_sizeList->setInsertPolicy(QComboBox::NoInsert);
+    for (int size : kSizes)
+        m_sizeList->addItem(QString::number(size));
+    m_sizeList->setCurrentIndex(-1);
+    m_sizeList->setMinimumContentsLength(3);
+    m_standardBottom->addWidget(m_sizeList);
+    addToolBar(Qt::TopToolBarArea, m_standardBottom);
+    addToolBarBreak();
+
+    m_tableBar = makeBar(QStringLiteral("ToolBar2"), Toolbar::Table);
+    addToolBar(Qt::TopToolBarArea, m_tableBar);
+}
+
+QToolBar* MainWindow::toolBar(Toolbar which) const {
+    switch (which) {
+    case Toolbar::StandardTop:
+        return m_standardTop;
+    case Toolbar::StandardBottom:
+        return m_standardBottom;
+    case Toolbar::Table:
+        return m_tableBar;
+    case Toolbar::None:
+        break;
+    }
+    return nullptr;
+}
+
+void MainWindow::buildContextMenu() {
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    std::vector<const CommandDef*> rows;
+    for (const CommandDef& command : commandTable())
+        if (command.contextCaption >= 0) rows.push_back(&command);
+    std::stable_sort(rows.begin(), rows.end(), [](const CommandDef* a, const CommandDef* b) {
+        return a->contextCaption < b->contextCaption;
+    });
+    for (const CommandDef* command : rows) {
+        QAction* menuAction = m_actions.value(QString::fromLatin1(command->id));
+        // Its own item: the context menu has its own caption and no shortcut.
+        auto* action = new QAction(menuAction->icon(), QString(), m_contextMenu);
+        action->setEnabled(menuAction->isEnabled());
+        connect(action, &QAction::triggered, menuAction, &QAction::trigger);
+        m_contextMenu->addAction(action);
+        m_contextActions.append({command, action});
+    }
+
+    m_contextMenu->addSeparator();
+    m_setBookmarkMenu = m_contextMenu->addMenu(themedIcon(QStringLiteral("bookmark-set")), {});
+    m_gotoBookmarkMenu = m_contextMenu->addMenu(themedIcon(QStringLiteral("bookmark-goto")), {});
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        m_setBookmark[n] = m_setBookmarkMenu->addAction(QString());
+        m_setBookmark[n]->setCheckable(true);
+        connect(m_setBookmark[n], &QAction::triggered, this,
+                [this, n] { runCommand([n](CommandContext& c) { setBookmarkAtCaret(c, n); }); });
+        m_gotoBookmark[n] = m_gotoBookmarkMenu->addAction(QString());
+        m_gotoBookmark[n]->setCheckable(true);
+        connect(m_gotoBookmark[n], &QAction::triggered, this,
+                [this, n] { runCommand([n](CommandContext& c) { gotoBookmark(c, n); }); });
+    }
+    m_clearBookmarks = m_contextMenu->addAction(themedIcon(QStringLiteral("bookmark-clear")), {});
+    connect(m_clearBookmarks, &QAction::triggered, this,
+            [this] { runCommand([](CommandContext& c) { clearAllBookmarksCommand(c); }); });
+    connect(m_contextMenu, &QMenu::aboutToShow, this, &MainWindow::refreshBookmarkChecks);
+}
+
+void MainWindow::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setTextFormat(Qt::PlainText);
+        panel->setAlignment((i == 1 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        bar->addWidget(panel, i == 3 ? 1 : 0);
+        m_panels[i] = panel;
+    }
+}
+
+void MainWindow::fitStatusPanels() {
+    // The designed widths, widened where this desktop's font needs more room for
+    // the longest text a panel shows (the German row and column, "WW=off").
+    const QFontMetrics metrics(m_panels[0]->font());
+    const int frame = 2 * m_panels[0]->frameWidth() + 2 * metrics.horizontalAdvance(u' ');
+    auto need = [&](const QString& text) { return metrics.horizontalAdvance(text) + frame; };
+    const QString position = statusPositionText(message(2, m_app.language), 999, 999);
+    m_panels[0]->setFixedWidth(std::max(120, need(position)));
+    m_panels[1]->setFixedWidth(std::max(120, need(QStringLiteral("99999999"))));
+    m_panels[2]->setFixedWidth(std::max(60, need(QStringLiteral("WW=off"))));
+    // The last panel reaches to the window's edge: it holds the full path.
+    m_panels[3]->setMinimumWidth(120);
+}
+
+void MainWindow::applyLanguage() {
+    const int language = m_app.language;
+    m_appliedLanguage = language;
+    for (const CommandDef& command : commandTable()) {
+        QAction* action = m_actions.value(QString::fromLatin1(command.id));
+        action->setText(captionOf(command, language));
+        const QString hint = hintOf(command, language);
+        action->setStatusTip(hint);
+        action->setToolTip(toolTipOf(command, language));
+    }
+    for (const MenuTitle& title : kMenuTitles)
+        if (QMenu* menu = m_menus.value(QString::fromLatin1(title.path)))
+            menu->setTitle(message(title.message, language));
+    for (const auto& [command, action] : m_contextActions)
+        action->setText(message(command->contextCaption, language));
+    m_setBookmarkMenu->setTitle(message(210, language));
+    m_gotoBookmarkMenu->setTitle(message(211, language));
+    m_clearBookmarks->setText(message(212, language));
+    fitStatusPanels();
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        const QString caption = message(213, language) + QString::number(n);
+        m_setBookmark[n]->setText(caption);
+        m_gotoBookmark[n]->setText(caption);
+    }
+}
+
+void MainWindow::updateStatusBar() {
+    const LineColumn caret = m_ops->caret();
+    m_panels[0]->setText(statusPositionText(message(2, m_app.language), caret.line, caret.column));
+    const int start = m_ops->selStart();
+    if (start >= 0) m_panels[1]->setText(QString::number(start));
+    m_panels[2]->setText(m_app.statusWordWrap);
+    m_panels[3]->setText(m_app.fileName);
+}
+
+QString MainWindow::statusPanelText(int panel) const {
+    if (panel < 0 || panel >= int(m_panels.size())) return {};
+    return m_panels[panel]->text();
+}
+
+void MainWindow::runCommand(const Command& command) {
+    CommandContext context{*m_ops, *m_interaction, m_app};
+    try {
+        command(context);
+    } catch (const std::exception& e) {
+        // Nothing else handled it: say what went wrong and keep running.
+        m_interaction->message(QString::fromLocal8Bit(e.what()), MessageKind::Error);
+    }
+    afterCommand();
+}
+
+void MainWindow::afterCommand() {
+    if (m_editor->highlighter() != m_app.highlighter) m_editor->setHighlighter(m_app.highlighter);
+    // The language items only change the value: the window shows the new texts.
+    if (m_app.language != m_appliedLanguage) applyLanguage();
+    // The word-wrap button shows pressed while the lines wrap.
+    m_wordWrapAction->setChecked(m_ops->wordWrap());
+    updateStatusBar();
+    refreshBookmarkChecks();
+}
+
+void MainWindow::refreshBookmarkChecks() {
+    // Both submenus check the items of the bookmarks that are set.
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        const bool set = m_ops->bookmark(n).set;
+        m_setBookmark[n]->setChecked(set);
+        m_gotoBookmark[n]->setChecked(set);
+    }
+}
+
+bool MainWindow::refuseNonRegularFile(const QString& path) {
+    const QFileInfo info(path);
+    // Only regular files can be opened; a folder, pipe or device would block or fail.
+    if (!info.exists() || info.isFile()) return false;
+    const QString reason =
+        info.isDir() ? QStringLiteral("It is a folder, not a file.")
+                     : QStringLiteral("It is not a regular file (a device, pipe or socket).");
+    m_interaction->message(message(22, m_app.language) + path + u'\n' + reason, MessageKind::Error);
+    return true;
+}
+
+void MainWindow::openDroppedFile(const QString& path) {
+    if (path.isEmpty()) return;
+    const QFileInfo info(path);
+    // Refused before the save prompt: there is nothing to open instead.
+    if (refuseNonRegularFile(path)) return;
+    runCommand([path](CommandContext& c) {
+        if (mayDiscardDocument(c)) performFileOpen(c, path);
+    });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    // After the window is on the screen, so a large file does not keep it hidden.
+    QTimer::singleShot(0, this, &MainWindow::firstShow);
+}
+
+void MainWindow::firstShow() {
+    runCommand([](CommandContext& c) { clearAllBookmarks(c.editor); });
+
+    m_app.dataFolder = dataFolderPath();
+    QString error;
+    if (!ensureDataFolder(&error)) {
+        // Without its data folder the program keeps running, but the rest of the
+        // start-up (settings, language, the command-line file) does not happen.
+        m_interaction->message(error, MessageKind::Error);
+        return;
+    }
+    applyLanguage();
+    updateStatusBar();
+    m_editor->setFocus();
+    openStartupFile();
+    QString font = QStringLiteral("Arial");
+    // Arial is seldom installed on Linux: then the font the system puts in its place.
+    if (m_fontList->findText(font, Qt::MatchContains) < 0) font = QFontInfo(QFont(font)).family();
+    selectFontInList(m_fontList, font);
+    m_editor->setShowLineNumbers(m_app.settings.showLineNumbers);
+    m_started = true;
+    emit startupFinished();
+}
+
+void MainWindow::openStartupFile() {
+    if (m_startupFile.isEmpty()) return;
+    const QFileInfo info(m_startupFile);
+    if (!info.exists()) return; // not a file: started without one
+    const QString path = info.absoluteFilePath();
+    if (refuseNonRegularFile(path)) return;
+    runCommand([path](CommandContext& c) { performFileOpen(c, path); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    runCommand([&mayClose](CommandContext& c) { mayClose = formCloseQuery(c); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::setEditorTextMargins() {
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINLEFT, 0UL, 6L);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINRIGHT, 0UL, 6L);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    setEditorTextMargins();
+    updateStatusBar();
+    m_editor->updateRightMargin();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    event->acceptProposedAction();
+    // Only the first file of a drop is opened.
+    openDroppedFile(urls.first().toLocalFile());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_editor || watched == m_editor->viewport()) &&
+        event->type() == QEvent::ContextMenu) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        m_contextMenu->popup(menuEvent->globalPos());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace brelto

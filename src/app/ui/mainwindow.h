@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/appstate.h"
+#include "app/commands.h"
+#include "editor/editorops.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace brelto {
+
+class DocTypeDialog;
+class FindDialog;
+class ReplaceDialog;
+class ScintillaOps;
+class SourceEditor;
+class WidgetInteraction;
+
+// The size of the main window for a screen of `screen` pixels: the designed
+// 727 x 488, grown to 1000 x 700 and then 1150 x 800 on screens that have room.
+QSize mainWindowSize(QSize screen);
+
+// The item a font list selects for `name`: the first exact (case-sensitive) match,
+// else the last item containing `name` in any case, else the first item; -1 when
+// the list is empty.
+int selectFontIndex(const QStringList& items, const QString& name);
+void selectFontInList(QComboBox* list, const QString& name);
+
+// Status panel 0: `pattern` (message 2) with its two "%3d" filled in.
+QString statusPositionText(const QString& pattern, int line, int column);
+
+// The one window of the program: the source editor with the menus, toolbars,
+// context menu and status bar built from the command table.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `asker`, when given, answers every question instead of real boxes (tests).
+    explicit MainWindow(Interaction* asker = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The dialogs, created once and reused; call right after the window.
+    void createDialogs();
+    // The first command-line argument, opened on the first showing.
+    void setStartupFile(const QString& path) { m_startupFile = path; }
+
+    // Sets every caption and hint in the current language.
+    void applyLanguage();
+    void updateStatusBar();
+    // A file dropped on the window or the editor.
+    void openDroppedFile(const QString& path);
+
+    AppState& appState() { return m_app; }
+    SourceEditor* editor() const { return m_editor; }
+    EditorOps& editorOps();
+    Interaction& interaction();
+    QAction* commandAction(const QString& id) const { return m_actions.value(id); }
+    QMenu* editorContextMenu() const { return m_contextMenu; }
+    QAction* setBookmarkAction(int n) const { return m_setBookmark[n]; }
+    QAction* gotoBookmarkAction(int n) const { return m_gotoBookmark[n]; }
+    QToolBar* toolBar(Toolbar which) const;
+    QFontComboBox* fontList() const { return m_fontList; }
+    QComboBox* colorList() const { return m_colorList; }
+    QComboBox* sizeList() const { return m_sizeList; }
+    FindDialog* findDialog() const { return m_findDialog; }
+    ReplaceDialog* replaceDialog() const { return m_replaceDialog; }
+    QString statusPanelText(int panel) const;
+    // True once the first-show sequence has run.
+    bool started() const { return m_started; }
+
+signals:
+    // Emitted when the first-show sequence has finished.
+    void startupFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Command = std::function<void(CommandContext&)>;
+
+    void buildFindDialogs();
+    void buildActions();
+    void buildMenus();
+    void buildToolBars();
+    void buildContextMenu();
+    void buildStatusBar();
+    void fitStatusPanels();
+    QMenu* menuFor(const QString& path);
+    void runCommand(const Command& command);
+    void afterCommand();
+    void refreshBookmarkChecks();
+    void firstShow();
+    void openStartupFile();
+    // Shows message 22 for an existing path that is not a regular file.
+    bool refuseNonRegularFile(const QString& path);
+    void setEditorTextMargins();
+
+    AppState m_app;
+    SourceEditor* m_editor = nullptr;
+    std::unique_ptr<ScintillaOps> m_ops;
+    std::unique_ptr<WidgetInteraction> m_interaction;
+
+    QHash<QString, QAction*> m_actions; // by command id
+    QHash<QString, QMenu*> m_menus;     // by menu path
+    QList<QPair<const CommandDef*, QAction*>> m_contextActions;
+    QMenu* m_contextMenu = nullptr;
+    QMenu* m_setBookmarkMenu = nullptr;
+    QMenu* m_gotoBookmarkMenu = nullptr;
+    QAction* m_clearBookmarks = nullptr;
+    std::array<QAction*, kBookmarkCount> m_setBookmark{};
+    std::array<QAction*, kBookmarkCount> m_gotoBookmark{};
+    QToolBar* m_standardTop = nullptr;
+    QToolBar* m_standardBottom = nullptr;
+    QToolBar* m_tableBar = nullptr;
+    QFontComboBox* m_fontList = nullptr;
+    QComboBox* m_colorList = nullptr;
+    QComboBox* m_sizeList = nullptr;
+    std::array<QLabel*, 4> m_panels{};
+
+    QAction* m_wordWrapAction = nullptr;
+    FindDialog* m_findDialog = nullptr;
+    ReplaceDialog* m_replaceDialog = nullptr;
+    DocTypeDialog* m_docTypeDialog = nullptr;
+    QString m_startupFile;
+    int m_appliedLanguage = -1;
+    bool m_shown = false;
+    bool m_started = false;
+};
+
+} // namespace brelto

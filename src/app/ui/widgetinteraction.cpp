@@ -1,0 +1,250 @@
+#include "app/ui/widgetinteraction.h"
+
+#include "app/appstate.h"
+#include "dialogs/dialogmodel.h"
+#include "dialogs/ui/dialogview.h"
+#include "lang/messages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace brelto {
+namespace {
+
+const QString kCaption = QStringLiteral("Brelto");
+
+QString buttonText(Answer answer, int language) {
+    switch (answer) {
+    case Answer::Yes:
+        return tr2(language, QStringLiteral("Ja"), QStringLiteral("Yes"));
+    case Answer::No:
+        return tr2(language, QStringLiteral("Nein"), QStringLiteral("No"));
+    case Answer::Cancel:
+        return tr2(language, QStringLiteral("Abbrechen"), QStringLiteral("Cancel"));
+    case Answer::Ok:
+        break;
+    }
+    return QStringLiteral("OK");
+}
+
+QList<Answer> answersOf(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return {Answer::Ok};
+    case Buttons::OkCancel:
+        return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel:
+        break;
+    }
+    return {Answer::Yes, Answer::No, Answer::Cancel};
+}
+
+QMessageBox::ButtonRole roleOf(Answer answer) {
+    switch (answer) {
+    case Answer::Ok:
+    case Answer::Yes:
+        return QMessageBox::YesRole;
+    case Answer::No:
+        return QMessageBox::NoRole;
+    case Answer::Cancel:
+        break;
+    }
+    return QMessageBox::RejectRole;
+}
+
+} // namespace
+
+WidgetInteraction::WidgetInteraction(QWidget* window, const AppState& app, Interaction* asker)
+    : m_window(window), m_app(app), m_asker(asker) {}
+
+WidgetInteraction::~WidgetInteraction() {
+    while (m_busy > 0) {
+        QApplication::restoreOverrideCursor();
+        --m_busy;
+    }
+}
+
+void WidgetInteraction::registerDialog(DialogView* view) {
+    m_dialogs.insert(view->dialogName(), view);
+}
+
+void WidgetInteraction::setFindDialogHandler(std::function<void(FindDialog)> handler) {
+    m_showFind = std::move(handler);
+}
+
+void WidgetInteraction::message(const QString& text, MessageKind kind) {
+    if (m_asker) {
+        m_asker->message(text, kind);
+        return;
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (kind) {
+    case MessageKind::Plain:
+        break;
+    case MessageKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case MessageKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MessageKind::Error:
+        icon = QMessageBox::Critical;
+        break;
+    }
+    QMessageBox box(icon, kCaption, text, QMessageBox::NoButton, m_window);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+Answer WidgetInteraction::question(const QString& text, Buttons buttons) {
+    if (m_asker) return m_asker->question(text, buttons);
+    QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::NoButton, m_window);
+    const QList<Answer> answers = answersOf(buttons);
+    QList<QPushButton*> pushButtons;
+    for (Answer a : answers)
+        pushButtons.append(box.addButton(buttonText(a, m_app.language), roleOf(a)));
+    box.setDefaultButton(pushButtons.first());
+    // Escape means the most cautious answer the box offers.
+    box.setEscapeButton(pushButtons.last());
+    box.exec();
+    const int index = pushButtons.indexOf(static_cast<QPushButton*>(box.clickedButton()));
+    return index >= 0 ? answers[index] : answers.last();
+}
+
+bool WidgetInteraction::runDialog(DialogModel& model) {
+    if (m_asker) return m_asker->runDialog(model);
+    DialogView* view = m_dialogs.value(model.dialogName());
+    if (!view) {
+        qWarning("No window for dialog %s", qPrintable(model.dialogName()));
+        model.reject();
+        return false;
+    }
+    return view->run(model);
+}
+
+std::optional<QString> WidgetInteraction::inputText(const QString& title, const QString& prompt,
+                                                    const QString& preset) {
+    if (m_asker) return m_asker->inputText(title, prompt, preset);
+    QInputDialog dialog(m_window);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(preset);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(
+        tr2(m_app.language, QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+QString WidgetInteraction::chooseOpenFile(const QString& folder, const QString& filter) {
+    if (m_asker) return m_asker->chooseOpenFile(folder, filter);
+    return QFileDialog::getOpenFileName(m_window, QString(), folder, filter);
+}
+
+QString WidgetInteraction::chooseSaveFile(const QString& folder, const QString& name,
+                                          const QString& filter) {
+    if (m_asker) return m_asker->chooseSaveFile(folder, name, filter);
+    QString start = folder;
+    if (!name.isEmpty()) start = folder.isEmpty() ? name : QDir(folder).filePath(name);
+    // The save command asks about overwriting itself, in its own words.
+    return QFileDialog::getSaveFileName(m_window, QString(), start, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+void WidgetInteraction::showFindDialog(FindDialog which) {
+    if (m_showFind) m_showFind(which);
+}
+
+bool WidgetInteraction::print(const QString& jobTitle, const QString& text) {
+    if (m_asker) return m_asker->print(jobTitle, text);
+    QPrinter printer(QPrinter::HighResolution);
+    // The job title is shown in print queues: one line of sensible length.
+    QString title = jobTitle.simplified();
+    if (title.size() > 200) title = title.left(200);
+    printer.setDocName(title);
+    QPrintDialog dialog(&printer, m_window);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    setBusy(true);
+    const bool ok = printPlainText(printer, text);
+    setBusy(false);
+    return ok;
+}
+
+void WidgetInteraction::openHelp(int topic) {
+    if (m_asker) m_asker->openHelp(topic);
+    // The help files and their viewer come with the help feature.
+}
+
+void WidgetInteraction::closeWindow() {
+    if (m_window) m_window->close();
+}
+
+void WidgetInteraction::setBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++m_busy;
+    } else if (m_busy > 0) {
+        QApplication::restoreOverrideCursor();
+        --m_busy;
+    }
+}
+
+bool printPlainText(QPrinter& printer, const QString& text) {
+    printer.setFullPage(true); // painter coordinates from the paper's corner
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+
+    const int dpi = printer.resolution();
+    const int perCm = qRound(dpi / 2.54);
+    QPageLayout layout = printer.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    const QRect printable = layout.paintRectPixels(dpi);
+    const int half = qRound(perCm * 0.5);
+    const QRect area = printable.adjusted(perCm, half, -half, -half);
+
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&printer);
+    doc.setDocumentMargin(0);
+    QFont font(QStringLiteral("Arial"));
+    // 11 pixels on the screen the text was written on, at the printer's resolution.
+    font.setPixelSize(qMax(1, qRound(11.0 * dpi / 96.0)));
+    doc.setDefaultFont(font);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+    doc.setPlainText(text);
+    QTextCursor all(&doc);
+    all.select(QTextCursor::Document);
+    QTextCharFormat navy;
+    navy.setForeground(QColor(0x00, 0x00, 0x80));
+    all.mergeCharFormat(navy);
+    doc.setPageSize(area.size());
+
+    const int pages = doc.pageCount();
+    const qreal pageHeight = area.height();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !printer.newPage()) return false;
+        painter.save();
+        painter.translate(area.left(), area.top() - page * pageHeight);
+        doc.drawContents(&painter, QRectF(0, page * pageHeight, area.width(), pageHeight));
+        painter.restore();
+    }
+    return painter.end();
+}
+
+} // namespace brelto

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/interaction.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace brelto {
+
+struct AppState;
+class DialogView;
+
+// The interaction port of the window: real message boxes, dialogs, input boxes,
+// file choosers and printing, in the current language.
+class WidgetInteraction : public Interaction {
+public:
+    // `window` parents every box. When `asker` is given, it answers everything the
+    // user would be asked (messages, questions, dialogs, input, file choosers,
+    // printing, help) instead of real boxes, so tests can drive the window; the
+    // window facilities (find dialogs, closing, busy cursor) stay real.
+    WidgetInteraction(QWidget* window, const AppState& app, Interaction* asker = nullptr);
+    ~WidgetInteraction() override;
+
+    // Dialog views are created once at start-up and found by their model's name.
+    void registerDialog(DialogView* view);
+    void setFindDialogHandler(std::function<void(FindDialog)> handler);
+
+    void message(const QString& text, MessageKind kind) override;
+    Answer question(const QString& text, Buttons buttons) override;
+    bool runDialog(DialogModel& model) override;
+    std::optional<QString> inputText(const QString& title, const QString& prompt,
+                                     const QString& preset) override;
+    QString chooseOpenFile(const QString& folder, const QString& filter) override;
+    QString chooseSaveFile(const QString& folder, const QString& name,
+                           const QString& filter) override;
+    void showFindDialog(FindDialog which) override;
+    bool print(const QString& jobTitle, const QString& text) override;
+    void openHelp(int topic) override;
+    void closeWindow() override;
+    void setBusy(bool busy) override;
+
+private:
+    QWidget* m_window;
+    const AppState& m_app;
+    Interaction* m_asker;
+    QHash<QString, DialogView*> m_dialogs;
+    std::function<void(FindDialog)> m_showFind;
+    int m_busy = 0;
+};
+
+// Prints `text` as plain text on `printer` (Arial, navy, 11 pixels at screen
+// resolution; margins 1 cm left, 0.5 cm right, top and bottom, measured from the
+// printable area). False when the printer cannot be started.
+bool printPlainText(QPrinter& printer, const QString& text);
+
+} // namespace brelto
