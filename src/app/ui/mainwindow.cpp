@@ -10,6 +10,7 @@
 #include "editor/ui/sourceeditor.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
+#include "markup/ui/markupdialogs.h"
 #include "settings/datafolder.h"
 
 #include <QAction>
@@ -199,6 +200,8 @@ void MainWindow::createDialogs() {
     if (!m_docTypeDialog) {
         m_docTypeDialog = new DocTypeDialog(this);
         m_interaction->registerDialog(m_docTypeDialog);
+        for (DialogView* view : createMarkupDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
     }
 }
 
@@ -467,6 +470,7 @@ QString MainWindow::statusPanelText(int panel) const {
 
 void MainWindow::runCommand(const Command& command) {
     CommandContext context{*m_ops, *m_interaction, m_app};
+    copyToolbarLists(m_app.controls, *m_fontList, *m_colorList, *m_sizeList);
     try {
         command(context);
     } catch (const std::exception& e) {

@@ -1,12 +1,12 @@
 #include "markup/ui/linkdialog.h"
 
+#include "app/ui/icons.h"
 #include "markup/linksettings.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,11 +61,10 @@ LinkDialog::LinkDialog(QWidget* parent, std::function<void(int)> openHelp)
     }
     radios->addStretch();
 
-    m_ok =
-        new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-ok")), QStringLiteral("OK"), this);
+    m_ok = new QPushButton(themedIcon(QStringLiteral("dialog-ok")), QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("BitBtn1"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-cancel")), QString(), this);
+    m_cancel = new QPushButton(themedIcon(QStringLiteral("dialog-cancel")), QString(), this);
     m_cancel->setObjectName(QStringLiteral("BitBtn2"));
     m_cancel->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &LinkDialog::okClicked);
