@@ -180,6 +180,28 @@ void TFormSettings::RadioButton4Click() {
     ComboBox1.clear(); // enabled or not, as the last protocol left it
 }
 
+void TFormSettings::chooseProtocol(int n) {
+    const LinkProtocol chosen = n == 2   ? LinkProtocol::Mailto
+                                : n == 3 ? LinkProtocol::Anchor
+                                : n == 4 ? LinkProtocol::None
+                                         : LinkProtocol::Http;
+    if (chosen == protocol()) return;
+    switch (chosen) {
+    case LinkProtocol::Http:
+        RadioButton1Click();
+        break;
+    case LinkProtocol::Mailto:
+        RadioButton2Click();
+        break;
+    case LinkProtocol::Anchor:
+        RadioButton3Click();
+        break;
+    case LinkProtocol::None:
+        RadioButton4Click();
+        break;
+    }
+}
+
 bool TFormSettings::BitBtn1Click() {
     const LinkTexts texts = linkTexts(DLanguage);
     const auto tell = [this](const QString& text) {
@@ -291,16 +313,10 @@ bool TFormSettings::setField(const QString& name, const QString& value) {
     // another one.
     if (!name.startsWith(QLatin1String("RadioButton"))) return false;
     if (value != QLatin1String("1") && value != QLatin1String("true")) return false;
-    if (name == QLatin1String("RadioButton1"))
-        RadioButton1Click();
-    else if (name == QLatin1String("RadioButton2"))
-        RadioButton2Click();
-    else if (name == QLatin1String("RadioButton3"))
-        RadioButton3Click();
-    else if (name == QLatin1String("RadioButton4"))
-        RadioButton4Click();
-    else
-        return false;
+    if (name.size() != 12) return false;
+    const int n = name.back().digitValue();
+    if (n < 1 || n > 4) return false;
+    chooseProtocol(n);
     return true;
 }
 

@@ -90,6 +90,9 @@ public:
     void RadioButton2Click();
     void RadioButton3Click();
     void RadioButton4Click();
+    // The user chooses protocol `n` (1 ... 4): the presets of that protocol, unless it
+    // is already the chosen one, which a click on it leaves as it is.
+    void chooseProtocol(int n);
     // OK: checks, cleans the fields and builds LinkStart. True when the dialog
     // closes; false leaves it open with the input as the user can now correct it.
     bool BitBtn1Click();
@@ -99,8 +102,8 @@ public:
     QString dialogName() const override { return QStringLiteral("TFormSettings"); }
     QStringList fieldNames() const override;
     QString field(const QString& name) const override;
-    // RadioButton1 ... RadioButton4 take "1" (or "true") and act as a click on that
-    // button, presets included. ComboBox1 takes no text while it is disabled.
+    // RadioButton1 ... RadioButton4 take "1" (or "true") and act as the user choosing
+    // that protocol. ComboBox1 takes no text while it is disabled.
     bool setField(const QString& name, const QString& value) override;
     void accept() override { BitBtn1Click(); }
     QStringList resultFields() const override { return {QStringLiteral("LinkStart")}; }

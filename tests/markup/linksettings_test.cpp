@@ -330,6 +330,14 @@ TEST(LinkDialog, Fields) {
                                                {u"Unknown"_s, u""_s}})
         EXPECT_FALSE(d.setField(bad.name, bad.value)) << utf8(bad.name);
     EXPECT_TRUE(d.RadioButton3);
+    // Choosing the protocol already chosen changes nothing; another one sets its presets.
+    d.EditName = u"typed"_s;
+    EXPECT_TRUE(d.setField(u"RadioButton3"_s, u"1"_s));
+    EXPECT_EQ(d.EditName, u"typed"_s);
+    EXPECT_TRUE(d.setField(u"RadioButton1"_s, u"1"_s));
+    EXPECT_EQ(d.ComboBox1, u"_blank"_s);
+    EXPECT_TRUE(d.ComboBox1Enabled);
+    EXPECT_EQ(d.Label1, u"Url"_s);
 }
 
 } // namespace

@@ -139,20 +139,7 @@ bool LinkDialog::run(DialogModel& dialogModel) {
 void LinkDialog::protocolClicked(int n) {
     if (!m_model) return;
     store();
-    switch (n) {
-    case 1:
-        m_model->RadioButton1Click();
-        break;
-    case 2:
-        m_model->RadioButton2Click();
-        break;
-    case 3:
-        m_model->RadioButton3Click();
-        break;
-    default:
-        m_model->RadioButton4Click();
-        break;
-    }
+    m_model->chooseProtocol(n);
     load();
 }
 
