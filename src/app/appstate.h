@@ -6,6 +6,7 @@
 #include "editor/highlighter.h"
 #include "lang/messages.h"
 #include "settings/runtimesettings.h"
+#include "settings/setupmodel.h"
 #include "tools/launcher.h"
 #include "tools/updater.h"
 
@@ -33,9 +34,11 @@ struct AppState {
     RuntimeSettings settings;
     DocTypeModel docType;                        // the document-type dialog keeps its last choice
     Highlighter highlighter = Highlighter::Html; // chosen by the extension at open
-    RecentFiles recentFiles;      // the recent-file items of the File menu
-    UpdaterState updater;         // target and mode of the next updater start
-    ProgramLauncher* launcher = nullptr; // starts external programs; nullptr: the system's
+    RecentFiles recentFiles;                     // the recent-file items of the File menu
+    UpdaterState updater;                        // target and mode of the next updater start
+    ProgramLauncher* launcher = nullptr;         // starts external programs; nullptr: the system's
+    SetupModel setup; // the settings dialog keeps its fields between showings
+    QString helpFile; // the help file of the current language
 
     bool isUntitled() const; // no file behind the document
 };
