@@ -70,6 +70,8 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     m_edit2->setEditable(true);
     m_edit2->setInsertPolicy(QComboBox::NoInsert);
     m_edit2->addItems(setupFontSizes());
+    m_edit2->setMinimumContentsLength(3);
+    m_edit2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // A size is a whole number of points; anything else would be ignored at load.
     m_edit2->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_edit2));
@@ -265,7 +267,7 @@ void SetupDialog::setTexts(int language) {
     m_label6->setText(t(u"Externer Browser", u"External browser"));
     m_cancel->setText(t(u"Abbrechen", u"Cancel"));
     m_bitBtn4->setToolTip(t(u"Durchsuchen", u"Open path"));
-    m_speedButton1->setToolTip(message(83, language));
+    m_speedButton1->setText(message(83, language));
 }
 
 void SetupDialog::fill(const SetupModel& m) {
