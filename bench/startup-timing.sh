@@ -56,7 +56,10 @@ measure() {
   start=$(now_ms)
   "$brelto" "$file" >/dev/null 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --pid "$pid" --name '^Brelto$' >/dev/null
+  # Poll ourselves: xdotool's own --sync sleeps half a second between looks.
+  until xdotool search --onlyvisible --pid "$pid" --name '^Brelto$' >/dev/null 2>&1; do
+    sleep 0.005
+  done
   window_ms=$(( $(now_ms) - start ))
   last=$(cpu_ticks "$pid")
   quiet_since=$(now_ms)

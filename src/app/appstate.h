@@ -37,8 +37,8 @@ struct AppState {
     RecentFiles recentFiles;                     // the recent-file items of the File menu
     UpdaterState updater;                        // target and mode of the next updater start
     ProgramLauncher* launcher = nullptr;         // starts external programs; nullptr: the system's
-    SetupModel setup; // the settings dialog keeps its fields between showings
-    QString helpFile; // the help file of the current language
+    SetupModel setup;                            // the settings dialog keeps its fields
+    QString helpFile;                            // the help file of the current language
 
     bool isUntitled() const; // no file behind the document
 };

@@ -37,10 +37,11 @@ void setupIconTheme() {
 
 QIcon themedIcon(const QString& name) {
     if (name.isEmpty()) return {};
-    if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+    // Our own icon first: a resource lookup is cheap and the icon loads only when
+    // painted, while every theme lookup parses the theme's files at once.
     const QString own = QStringLiteral(":/brelto/icons/") + name + QStringLiteral(".svg");
     if (QFile::exists(own)) return QIcon(own);
-    return {};
+    return QIcon::fromTheme(name);
 }
 
 } // namespace brelto
