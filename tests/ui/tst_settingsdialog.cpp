@@ -281,4 +281,4 @@ void TestSetupDialog::nothingIsClipped() {
 }
 
 QTEST_MAIN(TestSetupDialog)
-#include "tst_setupdialog.moc"
+#include "tst_settingsdialog.moc"
