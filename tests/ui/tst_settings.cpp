@@ -96,6 +96,7 @@ private slots:
     void settingsDialogReappliesAndSurvivesARestart();
     void recentFilesMenu();
     void commandLineFileAndStoredList();
+    void closeWritesSettingsAndCannotBeBlocked();
     void badFilesStartFine_data();
     void badFilesStartFine();
 
@@ -370,6 +371,30 @@ void TestSettingsWindow::commandLineFileAndStoredList() {
     QCOMPARE(w->appState().fileName, second);
     QCOMPARE(w->statusPanelText(3), second);
     QCOMPARE(recentCaptions(), (QStringList{{}, {}, {}, QStringLiteral("first.html")}));
+}
+
+void TestSettingsWindow::closeWritesSettingsAndCannotBeBlocked() {
+    MainWindow* w = startWindow(m_script.get());
+    QVERIFY(w);
+    const QString settings = dataFile(QStringLiteral("Html.ini"));
+    w->commandAction(QStringLiteral("Deutsch1Click"))->trigger();
+    w->editorOps().setText(QStringLiteral("<p>changed</p>"));
+    w->editorOps().setModified(true);
+    // Cancel keeps the window, yet the settings are written after the prompt.
+    m_script->addAnswer(Answer::Cancel);
+    QVERIFY(!w->close());
+    QCOMPARE(readSettingsFile(settings).lines.value(15), QStringLiteral("0"));
+
+    // A settings file that cannot be written is reported, and the window closes.
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir().mkpath(settings));
+    m_script->addAnswer(Answer::No);
+    QVERIFY(w->close());
+    const QStringList shown = m_script->messages();
+    QCOMPARE(shown.size(), 3);
+    QVERIFY(shown.last().startsWith(QStringLiteral("Die Einstellungen können nicht gespeichert")));
+    QVERIFY(QFileInfo(settings).isDir());
+    QVERIFY(QFile::exists(dataFile(QStringLiteral("files.txt"))));
 }
 
 void TestSettingsWindow::badFilesStartFine_data() {

@@ -681,28 +681,34 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         mayClose = formCloseQuery(c);
     });
     // After the save prompt the settings are written, whatever its answer.
-    if (hasText) saveSettingsAtClose(true);
+    if (hasText) saveSettingsAfterPrompt();
     if (!mayClose) {
         event->ignore();
         return;
     }
-    saveSettingsAtClose(false);
+    formClose();
     event->accept();
 }
 
-void MainWindow::saveSettingsAtClose(bool report) {
+void MainWindow::saveSettingsAfterPrompt() {
     if (!m_settingsLoaded) return;
+    // A settings file that cannot be written must not keep the program open: the
+    // user hears of it, and the window closes all the same.
     const QString error = SaveSettings(m_app);
-    // A settings file that cannot be written must not keep the program open; the
-    // user hears of it once, and the second write at the very end stays silent.
-    if (report && !error.isEmpty())
+    if (!error.isEmpty())
         m_interaction->message(tr2(m_app.language,
                                    QStringLiteral("Die Einstellungen können nicht gespeichert "
                                                   "werden: %1"),
                                    QStringLiteral("The settings cannot be saved: %1"))
                                    .arg(error),
                                MessageKind::Warning);
-    if (!report) SaveRecentFiles(m_app.recentFiles, recentFilesPath(m_app.dataFolder));
+}
+
+void MainWindow::formClose() {
+    if (!m_settingsLoaded) return;
+    // The last writes; closing goes on whatever happens to them.
+    SaveSettings(m_app);
+    SaveRecentFiles(m_app.recentFiles, recentFilesPath(m_app.dataFolder));
 }
 
 void MainWindow::setEditorTextMargins() {

@@ -113,9 +113,10 @@ private:
     void refreshRecentFiles();
     // Shows the settings' font size, line numbers and colours where they changed.
     void applySettings();
-    // The close steps after the save prompt; `report` tells the user when the
-    // settings cannot be written.
-    void saveSettingsAtClose(bool report);
+    // Close steps: the settings right after the save prompt, then the settings
+    // and the recent-file list as the window goes.
+    void saveSettingsAfterPrompt();
+    void formClose();
     // Shows message 22 for an existing path that is not a regular file.
     bool refuseNonRegularFile(const QString& path);
     void setEditorTextMargins();
