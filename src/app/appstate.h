@@ -9,6 +9,7 @@
 #include "markup/colordialogmodel.h"
 #include "markup/linksettings.h"
 #include "settings/runtimesettings.h"
+#include "settings/setupmodel.h"
 #include "tools/launcher.h"
 #include "tools/updater.h"
 
@@ -39,6 +40,8 @@ struct AppState {
     RecentFiles recentFiles;                     // the recent-file items of the File menu
     UpdaterState updater;                        // target and mode of the next updater start
     ProgramLauncher* launcher = nullptr;         // starts external programs; nullptr: the system's
+    SetupModel setup;                            // the settings dialog keeps its fields
+    QString helpFile;                            // the help file of the current language
 
     // The toolbar lists the font command reads, as the window last copied them.
     WindowControls controls;

@@ -6,6 +6,7 @@
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
 #include "markup/markupcommands.h"
+#include "settings/setupmodel.h"
 #include "tools/updater.h"
 
 namespace brelto {
@@ -124,7 +125,7 @@ const std::vector<CommandDef> kCommands = {
 
     {"Englisch1Click",          "",  180, u"Englisch",                             -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        Englisch1Click},
     {"Deutsch1Click",           "",  181, u"Deutsch",                              -1, u"",      "",             "Extras/Sprache", false, None,    0, -1, "",                        Deutsch1Click},
-    {"Settings2Click",          "",  182, u"Einstellungen",                        -1, u"",      "",             "Extras",         false, None,    0, -1, "preferences-system",      nullptr},
+    {"Settings2Click",          "",  182, u"Einstellungen",                        -1, u"",      "",             "Extras",         false, None,    0, -1, "preferences-system",      Settings2Click},
     {"NachUpdatesuchen1Click",  "",  183, u"Nach Update suchen",                   -1, u"",      "",             "Extras",         false, None,    0, -1, "system-software-update",  NachUpdatesuchen1Click},
     {"FTP1Click",               "",  184, u"FTP",                                 184, u"Open FTP directory", "", "Extras",         false, Tab,    92, -1, "folder-remote",           nullptr},
     {"Startsimpletexteditor1Click", "", 185, u"Einfachen Texteditor starten",      -1, u"",      "",             "Extras",         false, None,    0, -1, "accessories-text-editor", nullptr},
