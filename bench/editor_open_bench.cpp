@@ -4,6 +4,7 @@
 #include "editor/ui/sourceeditor.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -127,6 +128,22 @@ void BM_Text(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.e.ops.text());
 }
 BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
+
+// A keystroke at the end of a 10 MB document, wrapped, with the repaint it
+// causes: what a user feels while typing there.
+void BM_TypeAtEnd(benchmark::State& state) {
+    const QString text = generateHtml(10'000'000);
+    Editor e;
+    e.ops.setText(text);
+    e.editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&e.editor, &press);
+        e.editor.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_TypeAtEnd)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,10 +2,14 @@
 
 #include "app/recentfiles.h"
 #include "app/textfile.h"
+#include "app/windowcontrols.h"
 #include "dialogs/doctype.h"
 #include "editor/highlighter.h"
 #include "lang/messages.h"
+#include "markup/colordialogmodel.h"
+#include "markup/linksettings.h"
 #include "settings/runtimesettings.h"
+#include "settings/setupmodel.h"
 #include "tools/launcher.h"
 #include "tools/updater.h"
 
@@ -36,6 +40,16 @@ struct AppState {
     RecentFiles recentFiles;                     // the recent-file items of the File menu
     UpdaterState updater;                        // target and mode of the next updater start
     ProgramLauncher* launcher = nullptr;         // starts external programs; nullptr: the system's
+    SetupModel setup;                            // the settings dialog keeps its fields
+    QString helpFile;                            // the help file of the current language
+
+    // The toolbar lists the font command reads, as the window last copied them.
+    WindowControls controls;
+    // The colour dialog shows the last chosen colour again.
+    ColorDialogModel colorDialog;
+    // The link dialog keeps its protocol, target window and (closed by the frame)
+    // its fields between uses.
+    TFormSettings linkDialog;
 
     bool isUntitled() const; // no file behind the document
 };

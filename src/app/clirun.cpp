@@ -4,6 +4,7 @@
 #include "app/documents.h"
 #include "app/scriptedinteraction.h"
 #include "app/textfile.h"
+#include "app/windowcontrols.h"
 #include "dialogs/dialogmodel.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
@@ -141,7 +142,8 @@ FILE                    the document, read as Open reads a file; "-" or none: st
 --file-name PATH        the document's file name as the command sees it (default FILE, or "Untitled" for standard input)
 --lang de|en            language of messages (default en)
 --answer yes|no|ok|cancel   answers to the command's questions, used in order (repeatable); a question left without an answer: exit 3, nothing written
---field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable); where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
+--field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable), applied in the order given, as the user fills the dialog; where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
+                        main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
 --json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order]}
 --in-place              write the result back to FILE, in its encoding, atomically
 default output          the resulting text as UTF-8 on standard output, messages on standard error
@@ -327,6 +329,15 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     ui.setCancelDialogs(options.cancelDialog);
 
     AppState app;
+    // A --field naming a toolbar list of the main window sets that list, as the user
+    // does before starting a command; every other --field is for the command's dialogs.
+    for (const auto& [name, value] : options.fields) {
+        if (!isWindowControl(name)) continue;
+        if (!setWindowControl(app.controls, name, value))
+            return inputError(
+                QStringLiteral("invalid value for field %1: %2; nothing written").arg(name, value));
+        ui.knownFields.insert(name);
+    }
     app.language = options.language;
     app.format = doc->format;
     if (options.fileName)

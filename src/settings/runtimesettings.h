@@ -17,6 +17,14 @@ struct HighlightColours {
     bool operator==(const HighlightColours&) const = default;
 };
 
+// What the editor shows now, whatever the settings said; the window keeps it
+// current, and the settings dialog starts from it.
+struct EditorLook {
+    QString fontName = QStringLiteral("Courier New");
+    int fontPoints = 10;      // rounded
+    HighlightColours colours; // each set once the window shows it
+};
+
 // ftpLoginMode values.
 inline constexpr int kFtpAnonymous = 0; // the login line reads exactly "Anonymous"
 inline constexpr int kFtpUserLogin = 1; // any other login line, a blank one too
@@ -40,6 +48,8 @@ struct RuntimeSettings {
     QString ftpClientPath;                // carried for the settings dialog
     bool settingsFlag = true;             // carried, "true" unless the file says "false"
     std::array<QString, 3> reservedLines; // lines 12 to 14, carried as read
+
+    EditorLook editorLook;
 };
 
 } // namespace brelto

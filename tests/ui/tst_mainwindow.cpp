@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -88,6 +89,14 @@ void TestMainWindow::initTestCase() {
 }
 
 void TestMainWindow::init() {
+    // Every test starts in English with no recent files, whatever the machine's
+    // locale and whatever an earlier test's close wrote.
+    QDir(m_config.path()).mkpath(QStringLiteral("dederoze"));
+    QFile settings(m_config.filePath(QStringLiteral("dederoze/Html.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray("\r\n").repeated(15) + "1\r\n");
+    settings.close();
+    QFile::remove(m_config.filePath(QStringLiteral("dederoze/files.txt")));
     m_script = std::make_unique<Script>();
     m_window = std::make_unique<MainWindow>(m_script.get());
     m_window->createDialogs();
@@ -136,7 +145,9 @@ void TestMainWindow::commandTableBuildsEveryItem() {
         const QString id = QString::fromLatin1(c.id);
         QAction* a = w.commandAction(id);
         QVERIFY2(a, c.id);
-        QCOMPARE(a->isEnabled(), c.run != nullptr);
+        // A hidden item (the one that forgets an empty recent-file list) is also
+        // disabled while hidden.
+        QCOMPARE(a->isEnabled(), c.run != nullptr && a->isVisible());
         QVERIFY2(!a->icon().isNull(), c.id);
         QCOMPARE(a->shortcut(), QKeySequence::fromString(QString::fromLatin1(c.shortcut),
                                                          QKeySequence::PortableText));
@@ -327,8 +338,8 @@ void TestMainWindow::selectFontInList() {
 
 void TestMainWindow::statusBarFollowsCaretAndShowsHints() {
     MainWindow& w = *m_window;
-    w.appState().language = kGerman;
     start();
+    w.appState().language = kGerman;
     QVERIFY(m_script->shown().isEmpty());
     EditorOps& ed = w.editorOps();
     ed.setText(QStringLiteral("<p>\r\nzweite Zeile\r\n"));

@@ -10,11 +10,18 @@
 #include "editor/ui/sourceeditor.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
+#include "markup/ui/markupdialogs.h"
 #include "settings/datafolder.h"
+#include "settings/settingsfile.h"
+#include "settings/setupmodel.h"
+#include "settings/ui/setupdialog.h"
+#include "tools/updater.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -196,9 +203,16 @@ Interaction& MainWindow::interaction() {
 
 void MainWindow::createDialogs() {
     // Created once, in the program's fixed order, and reused until the end.
+    if (!m_setupDialog) {
+        m_setupDialog = new SetupDialog(this);
+        m_setupDialog->setHelpHandler([this](int topic) { m_interaction->openHelp(topic); });
+        m_interaction->registerDialog(m_setupDialog);
+    }
     if (!m_docTypeDialog) {
         m_docTypeDialog = new DocTypeDialog(this);
         m_interaction->registerDialog(m_docTypeDialog);
+        for (DialogView* view : createMarkupDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
     }
 }
 
@@ -285,6 +299,43 @@ void MainWindow::buildMenus() {
         if (command.separatorBefore && !menu->isEmpty()) menu->addSeparator();
         menu->addAction(m_actions.value(QString::fromLatin1(command.id)));
     }
+    buildRecentFileItems();
+}
+
+void MainWindow::buildRecentFileItems() {
+    // The recent files come last but one, just before the item that forgets them.
+    QAction* forget = m_actions.value(QStringLiteral("DelLastClick"));
+    QMenu* file = m_menus.value(QStringLiteral("File"));
+    QIcon icon = themedIcon(QStringLiteral("text-html"));
+    if (icon.isNull()) icon = themedIcon(QStringLiteral("text-x-generic"));
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        auto* item = new QAction(icon, QString(), this);
+        item->setObjectName(QStringLiteral("file%11").arg(i + 1));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this,
+                [this, i] { runCommand([i](CommandContext& c) { openRecentFile(c, i); }); });
+        file->insertAction(forget, item);
+        m_recentItems[size_t(i)] = item;
+    }
+}
+
+void MainWindow::refreshRecentFiles() {
+    bool any = false;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const RecentFile& entry = m_app.recentFiles.entries[size_t(i)];
+        QAction* item = m_recentItems[size_t(i)];
+        const bool shown = !entry.isEmpty();
+        if (shown) {
+            // "&" in a file name is a letter, not a mnemonic.
+            QString caption = entry.name;
+            item->setText(caption.replace(u'&', QLatin1String("&&")));
+            item->setStatusTip(entry.path);
+            item->setToolTip(entry.path);
+        }
+        item->setVisible(shown);
+        any = any || shown;
+    }
+    m_actions.value(QStringLiteral("DelLastClick"))->setVisible(any);
 }
 
 void MainWindow::buildToolBars() {
@@ -428,6 +479,7 @@ void MainWindow::fitStatusPanels() {
 void MainWindow::applyLanguage() {
     const int language = m_app.language;
     m_appliedLanguage = language;
+    m_app.helpFile = QDir(QCoreApplication::applicationDirPath()).filePath(helpFileName(language));
     for (const CommandDef& command : commandTable()) {
         QAction* action = m_actions.value(QString::fromLatin1(command.id));
         action->setText(captionOf(command, language));
@@ -467,6 +519,7 @@ QString MainWindow::statusPanelText(int panel) const {
 
 void MainWindow::runCommand(const Command& command) {
     CommandContext context{*m_ops, *m_interaction, m_app};
+    copyToolbarLists(m_app.controls, *m_fontList, *m_colorList, *m_sizeList);
     try {
         command(context);
     } catch (const std::exception& e) {
@@ -480,10 +533,50 @@ void MainWindow::afterCommand() {
     if (m_editor->highlighter() != m_app.highlighter) m_editor->setHighlighter(m_app.highlighter);
     // The language items only change the value: the window shows the new texts.
     if (m_app.language != m_appliedLanguage) applyLanguage();
+    applySettings();
+    refreshRecentFiles();
     // The word-wrap button shows pressed while the lines wrap.
     m_wordWrapAction->setChecked(m_ops->wordWrap());
     updateStatusBar();
     refreshBookmarkChecks();
+}
+
+void MainWindow::applySettings() {
+    const RuntimeSettings& s = m_app.settings;
+    if (s.fontPointSize > 0 && s.fontPointSize != m_appliedFontPoints) {
+        m_editor->setFontPointSize(s.fontPointSize);
+        m_appliedFontPoints = s.fontPointSize;
+    }
+    if (s.showLineNumbers != m_editor->showLineNumbers())
+        m_editor->setShowLineNumbers(s.showLineNumbers);
+    if (s.colours != m_appliedColours) {
+        const std::pair<const std::optional<int>*, HighlightColour> colours[] = {
+            {&s.colours.keyword, HighlightColour::Keyword},
+            {&s.colours.identifier, HighlightColour::Identifier},
+            {&s.colours.value, HighlightColour::Value},
+            {&s.colours.comment, HighlightColour::Comment},
+            {&s.colours.entity, HighlightColour::Entity}};
+        for (const auto& [value, which] : colours) {
+            if (!value->has_value()) continue; // the highlighter keeps its own
+            // A value that is no colour (a hand-edited file) changes nothing.
+            if (const auto colour = colourOfSettingsValue(**value))
+                m_editor->setHighlightColour(which, *colour);
+        }
+        m_appliedColours = s.colours;
+    }
+    // The settings dialog starts from what the editor shows.
+    EditorLook& look = m_app.settings.editorLook;
+    const QFont font = m_editor->editorFont();
+    look.fontName = font.family();
+    look.fontPoints = qRound(font.pointSizeF());
+    look.colours.keyword =
+        settingsValueOfColour(m_editor->highlightColour(HighlightColour::Keyword));
+    look.colours.identifier =
+        settingsValueOfColour(m_editor->highlightColour(HighlightColour::Identifier));
+    look.colours.value = settingsValueOfColour(m_editor->highlightColour(HighlightColour::Value));
+    look.colours.comment =
+        settingsValueOfColour(m_editor->highlightColour(HighlightColour::Comment));
+    look.colours.entity = settingsValueOfColour(m_editor->highlightColour(HighlightColour::Entity));
 }
 
 void MainWindow::refreshBookmarkChecks() {
@@ -525,6 +618,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::firstShow() {
+    m_app.updater.target.clear();
+    m_app.updater.mode.clear();
+    m_app.settings.ftpClientPath.clear();
+    m_app.settings.saveEncoding.clear();
+    ClearRecentFiles(m_app.recentFiles);
     runCommand([](CommandContext& c) { clearAllBookmarks(c.editor); });
 
     m_app.dataFolder = dataFolderPath();
@@ -535,7 +633,13 @@ void MainWindow::firstShow() {
         m_interaction->message(error, MessageKind::Error);
         return;
     }
+    const SettingsLoad load = LoadSettings(m_app);
+    m_settingsLoaded = true;
+    const QString problem = settingsProblemText(
+        load, QDir::toNativeSeparators(settingsFilePath(m_app.dataFolder)), m_app.language);
+    if (!problem.isEmpty()) m_interaction->message(problem, MessageKind::Warning);
     applyLanguage();
+    applySettings();
     updateStatusBar();
     m_editor->setFocus();
     openStartupFile();
@@ -543,7 +647,21 @@ void MainWindow::firstShow() {
     // Arial is seldom installed on Linux: then the font the system puts in its place.
     if (m_fontList->findText(font, Qt::MatchContains) < 0) font = QFontInfo(QFont(font)).family();
     selectFontInList(m_fontList, font);
+
+    // The stored list replaces the one in memory, so a file opened from the
+    // command line stays listed only when there was no stored list yet.
+    const QString listPath = recentFilesPath(m_app.dataFolder);
+    const QString listError = LoadRecentFiles(m_app.recentFiles, listPath);
+    if (!listError.isEmpty())
+        m_interaction->message(
+            tr2(m_app.language,
+                QStringLiteral("Die Liste der letzten Dateien %1 kann nicht gelesen werden: %2"),
+                QStringLiteral("The list of recent files %1 cannot be read: %2"))
+                .arg(QDir::toNativeSeparators(listPath), listError),
+            MessageKind::Warning);
+    refreshRecentFiles();
     m_editor->setShowLineNumbers(m_app.settings.showLineNumbers);
+    runCommand([](CommandContext& c) { AutoUpdateCheck(c); });
     m_started = true;
     emit startupFinished();
 }
@@ -559,12 +677,42 @@ void MainWindow::openStartupFile() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
-    runCommand([&mayClose](CommandContext& c) { mayClose = formCloseQuery(c); });
+    bool hasText = false;
+    runCommand([&mayClose, &hasText](CommandContext& c) {
+        const QString text = c.editor.text();
+        hasText =
+            std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() > u' '; });
+        mayClose = formCloseQuery(c);
+    });
+    // After the save prompt the settings are written, whatever its answer.
+    if (hasText) saveSettingsAfterPrompt();
     if (!mayClose) {
         event->ignore();
         return;
     }
+    formClose();
     event->accept();
+}
+
+void MainWindow::saveSettingsAfterPrompt() {
+    if (!m_settingsLoaded) return;
+    // A settings file that cannot be written must not keep the program open: the
+    // user hears of it, and the window closes all the same.
+    const QString error = SaveSettings(m_app);
+    if (!error.isEmpty())
+        m_interaction->message(tr2(m_app.language,
+                                   QStringLiteral("Die Einstellungen können nicht gespeichert "
+                                                  "werden: %1"),
+                                   QStringLiteral("The settings cannot be saved: %1"))
+                                   .arg(error),
+                               MessageKind::Warning);
+}
+
+void MainWindow::formClose() {
+    if (!m_settingsLoaded) return;
+    // The last writes; closing goes on whatever happens to them.
+    SaveSettings(m_app);
+    SaveRecentFiles(m_app.recentFiles, recentFilesPath(m_app.dataFolder));
 }
 
 void MainWindow::setEditorTextMargins() {

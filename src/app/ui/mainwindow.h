@@ -23,6 +23,7 @@ class DocTypeDialog;
 class FindDialog;
 class ReplaceDialog;
 class ScintillaOps;
+class SetupDialog;
 class SourceEditor;
 class WidgetInteraction;
 
@@ -66,6 +67,9 @@ public:
     QAction* commandAction(const QString& id) const { return m_actions.value(id); }
     QMenu* editorContextMenu() const { return m_contextMenu; }
     QAction* setBookmarkAction(int n) const { return m_setBookmark[n]; }
+    // The recent-file items of the File menu, entry 0 first.
+    QAction* recentFileAction(int i) const { return m_recentItems[size_t(i)]; }
+    SetupDialog* setupDialog() const { return m_setupDialog; }
     QAction* gotoBookmarkAction(int n) const { return m_gotoBookmark[n]; }
     QToolBar* toolBar(Toolbar which) const;
     QFontComboBox* fontList() const { return m_fontList; }
@@ -105,6 +109,14 @@ private:
     void refreshBookmarkChecks();
     void firstShow();
     void openStartupFile();
+    void buildRecentFileItems();
+    void refreshRecentFiles();
+    // Shows the settings' font size, line numbers and colours where they changed.
+    void applySettings();
+    // Close steps: the settings right after the save prompt, then the settings
+    // and the recent-file list as the window goes.
+    void saveSettingsAfterPrompt();
+    void formClose();
     // Shows message 22 for an existing path that is not a regular file.
     bool refuseNonRegularFile(const QString& path);
     void setEditorTextMargins();
@@ -131,12 +143,21 @@ private:
     QComboBox* m_sizeList = nullptr;
     std::array<QLabel*, 4> m_panels{};
 
+    std::array<QAction*, kRecentFileCount> m_recentItems{};
+
     QAction* m_wordWrapAction = nullptr;
     FindDialog* m_findDialog = nullptr;
     ReplaceDialog* m_replaceDialog = nullptr;
     DocTypeDialog* m_docTypeDialog = nullptr;
+    SetupDialog* m_setupDialog = nullptr;
     QString m_startupFile;
     int m_appliedLanguage = -1;
+    // What the editor shows of the settings.
+    int m_appliedFontPoints = 0;
+    HighlightColours m_appliedColours;
+    // Set once the settings file was read: only then are it and the recent-file
+    // list written at close, so a run that never read them cannot overwrite them.
+    bool m_settingsLoaded = false;
     bool m_shown = false;
     bool m_started = false;
 };

@@ -156,6 +156,12 @@ QString WidgetInteraction::chooseOpenFile(const QString& folder, const QString& 
     return QFileDialog::getOpenFileName(m_window, QString(), folder, filter);
 }
 
+QStringList WidgetInteraction::chooseOpenFiles(const QString& folder, const QString& filter) {
+    if (m_asker) return m_asker->chooseOpenFiles(folder, filter);
+    // getOpenFileNames returns only files that exist.
+    return QFileDialog::getOpenFileNames(m_window, QString(), folder, filter);
+}
+
 QString WidgetInteraction::chooseSaveFile(const QString& folder, const QString& name,
                                           const QString& filter) {
     if (m_asker) return m_asker->chooseSaveFile(folder, name, filter);

@@ -37,6 +37,7 @@ public:
     QString chooseOpenFile(const QString& folder, const QString& filter) override;
     QString chooseSaveFile(const QString& folder, const QString& name,
                            const QString& filter) override;
+    QStringList chooseOpenFiles(const QString& folder, const QString& filter) override;
     void showFindDialog(FindDialog which) override;
     bool print(const QString& jobTitle, const QString& text) override;
     void openHelp(int topic) override;

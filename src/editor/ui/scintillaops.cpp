@@ -46,7 +46,8 @@ ScintillaOps::~ScintillaOps() {
 }
 
 void ScintillaOps::onModified(int type, int token) {
-    if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+    // The editor reports changes just before they happen (see SourceEditor).
+    if (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
         m_exact.valid = false;
     if ((type & QsciScintillaBase::SC_MOD_CONTAINER) &&
         (type & QsciScintillaBase::SC_PERFORMED_UNDO))
@@ -121,6 +122,7 @@ void ScintillaOps::edit(long start, long end, const QByteArray& bytes) {
     const int token = nextUndoToken();
     sci(QsciScintillaBase::SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
     sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_editor.refreshLineNumberWidth();
 
     const long newLastLine = lineOf(start + bytes.size());
     m_steps[token] = {selStart, selEnd, start, end - start, bytes.size(), newLastLine - firstLine};
@@ -399,6 +401,7 @@ void ScintillaOps::undo() {
     const auto marks = bookmarkLines();
     m_undoneToken = 0;
     m_editor.undo();
+    m_editor.refreshLineNumberWidth();
     // A step made through these operations gets its selection back, and its
     // bookmarks move as for the reverse change; after a step the user typed the
     // caret stays where Scintilla puts it.

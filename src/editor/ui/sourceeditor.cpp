@@ -1,5 +1,7 @@
 #include "editor/ui/sourceeditor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -74,9 +76,29 @@ QImage bookmarkImage(int n) {
     return image;
 }
 
+// QScintilla's accessible editor converts the caret position to a character
+// offset by counting from the start of the document after every change of the
+// view: a tenth of a second per keystroke in a 10 MB text. Qt creates that
+// accessible for every shown widget, even when no assistive tool listens. While
+// none does, our editor gets Qt's plain widget accessible instead; when one is
+// active, QScintilla's full text interface is used.
+QAccessibleInterface* plainAccessibleWhileInactive(const QString& className, QObject* object) {
+    if (QAccessible::isActive() || className != QLatin1String("brelto::SourceEditor") || !object ||
+        !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
+
 } // namespace
 
 SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
+    // Installed after QScintilla's own factory (its first editor installs it),
+    // so that Qt asks ours first.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(plainAccessibleWhileInactive);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     m_markerHandles.fill(-1);
 
     setUtf8(true);
@@ -85,6 +107,14 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     // Our offsets count UTF-16 code units; this index keeps their conversion fast.
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX,
                   static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
+    // QScintilla answers every insert and delete notification by counting the
+    // characters from the start of the document (for accessibility, even when no
+    // assistive tool listens): a tenth of a second per keystroke at the end of a
+    // 10 MB text. We take the notifications sent just before a change instead,
+    // which carry the same position and length.
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
+                                             SC_MOD_CONTAINER | SC_MOD_CHANGEMARKER));
 
     setTabWidth(3);
     setIndentationWidth(0); // follow the tab width
@@ -125,7 +155,10 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     setMarginSensitivity(kMarkerMargin, true);
     defineBookmarkMarkers();
     applyGutter();
-    connect(this, &QsciScintilla::linesChanged, this, &SourceEditor::applyGutter);
+    // The line count can only change with the content.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_CONTENT) refreshLineNumberWidth();
+    });
     connect(this, &QsciScintilla::marginClicked, this, &SourceEditor::onMarginClicked);
 
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { emit caretMoved(); });
@@ -189,12 +222,18 @@ int SourceEditor::gutterWidth() const {
     return marginWidth(kNumberMargin) + marginWidth(kMarkerMargin);
 }
 
+void SourceEditor::refreshLineNumberWidth() {
+    const int digits = int(QByteArray::number(std::max(1, lines())).size());
+    if (digits != m_lineDigits) applyGutter();
+}
+
 void SourceEditor::applyGutter() {
     int numbers =
         (m_showLineNumbers ? kGutterWithNumbers : kGutterWithoutNumbers) - kMarkerMarginWidth;
     if (m_showLineNumbers) {
         // Never cut off the digits of a long document's line numbers.
-        const QByteArray widest(QByteArray::number(std::max(1, lines())).size(), '9');
+        m_lineDigits = int(QByteArray::number(std::max(1, lines())).size());
+        const QByteArray widest(m_lineDigits, '9');
         const long needed =
             SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER),
                           widest.constData()) +
@@ -310,6 +349,52 @@ int SourceEditor::bookmarkMarkerLine(int n) const {
 void SourceEditor::onMarginClicked(int /*margin*/, int line, Qt::KeyboardModifiers /*modifiers*/) {
     setCursorPosition(line, 0);
     emit gutterClicked(line + 1);
+}
+
+QVariant SourceEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor:
+    case Qt::ImAbsolutePosition:
+        break;
+    default:
+        return QsciScintilla::inputMethodQuery(query);
+    }
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    // SCI_GETTEXTRANGE writes a terminating zero after the range.
+    QByteArray bytes(static_cast<qsizetype>(end - start) + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, start, end, bytes.data());
+    bytes.chop(1);
+    const auto unitsUpTo = [&](long position) {
+        const long clamped = qBound(start, position, end);
+        return int(QString::fromUtf8(bytes.constData(), clamped - start).size());
+    };
+    const QString text = QString::fromUtf8(bytes);
+    const int cursor = unitsUpTo(pos);
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return text;
+    case Qt::ImCursorPosition:
+        return cursor;
+    case Qt::ImAnchorPosition:
+        return unitsUpTo(anchor);
+    case Qt::ImTextBeforeCursor:
+        return text.left(cursor);
+    case Qt::ImAbsolutePosition:
+        // The editor keeps a UTF-16 index of line starts (allocated above).
+        return int(SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+                                 static_cast<long>(SC_LINECHARACTERINDEX_UTF16))) +
+               cursor;
+    default:
+        return text.mid(cursor);
+    }
 }
 
 void SourceEditor::resizeEvent(QResizeEvent* event) {

@@ -34,6 +34,8 @@ public:
     Highlighter highlighter() const { return m_highlighter; }
     // Gutter 45 pixels with line numbers, 25 without.
     void setShowLineNumbers(bool show);
+    // Widens or narrows the number margin when the line count gained or lost a digit.
+    void refreshLineNumberWidth();
     bool showLineNumbers() const { return m_showLineNumbers; }
     // The whole gutter (line numbers and bookmark markers) in pixels.
     int gutterWidth() const;
@@ -70,6 +72,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Input methods ask for the text around the caret after every key and paint;
+    // QScintilla answers with the whole paragraph, which in source text without
+    // blank lines is the whole document. We answer with the caret's line.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -88,6 +94,7 @@ private:
     const std::vector<CompletionEntry>& entries() const;
 
     Highlighter m_highlighter = Highlighter::Html;
+    int m_lineDigits = 0; // digits of the line count the number margin was sized for
     bool m_showLineNumbers = true;
     QFont m_font;
     QFont m_gutterFont;
