@@ -70,15 +70,6 @@ bool hasByteOrderMark(const QByteArray& bytes) {
            bytes.startsWith("\xFE\xFF");
 }
 
-// A value we can use: no control characters (binary junk has them) and no
-// longer than any real value.
-bool isUsable(const QString& line) {
-    if (line.size() > kMaxValueLength) return false;
-    for (const QChar c : line)
-        if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F) return false;
-    return true;
-}
-
 // A charset name goes into the meta line of new documents as it stands.
 bool isCharsetName(const QString& name) {
     if (name.size() > 64) return false;
@@ -96,7 +87,7 @@ public:
     std::optional<QString> raw(int index) {
         if (index >= m_lines.size()) return std::nullopt;
         const QString& line = m_lines.at(index);
-        if (!isUsable(line)) {
+        if (!isUsableSettingValue(line)) {
             note(index);
             return std::nullopt;
         }
@@ -137,6 +128,15 @@ QString folderOf(const AppState& app) {
 }
 
 } // namespace
+
+// A value we can use: no control characters (binary junk has them) and no
+// longer than any real value.
+bool isUsableSettingValue(const QString& line) {
+    if (line.size() > kMaxValueLength) return false;
+    for (const QChar c : line)
+        if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F) return false;
+    return true;
+}
 
 QByteArray settingsKey() {
     return QByteArray(BRELTO_SETTINGS_KEY);

@@ -47,6 +47,8 @@ QByteArray DecipherText(const QByteArray& enciphered);
 // Field `n` (from 0) of `s`, fields separated by ";", trimmed; empty when `s`
 // has fewer fields.
 QString GetSemicolonField(const QString& s, int n);
+// False for junk: control characters or a length no value of ours has.
+bool isUsableSettingValue(const QString& line);
 
 // The bytes of a settings file holding `lines`: Windows-1252 (UTF-8 after a
 // byte-order mark when a line needs characters that code page lacks),

@@ -12,20 +12,10 @@
 namespace brelto {
 namespace {
 
-// No value of ours is longer; longer lines and control characters are junk.
-constexpr qsizetype kMaxValueLength = 4096;
-
-bool isUsable(const QString& line) {
-    if (line.size() > kMaxValueLength) return false;
-    for (const QChar c : line)
-        if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F) return false;
-    return true;
-}
-
 // A line of the file as the dialog reads it; junk reads as empty.
 QString lineAt(const QStringList& lines, int index) {
     const QString line = lines.value(index);
-    return isUsable(line) ? line : QString();
+    return isUsableSettingValue(line) ? line : QString();
 }
 
 bool parseBool(const QString& value, bool* out) {
