@@ -18,23 +18,34 @@ cmake --build "$here/build" -j "$jobs"
 mkdir -p "$here/build/tests/xdg-runtime" && chmod 700 "$here/build/tests/xdg-runtime"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
-echo "== fuzzing the check for 60 s (libFuzzer, AddressSanitizer, UBSan)"
+echo "== fuzzing (libFuzzer, AddressSanitizer, UBSan; targets and times in fuzz/targets.txt)"
 CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRELTO_FUZZ=ON -DBRELTO_BUILD_UI=OFF -DBRELTO_BUILD_TESTS=OFF -DBRELTO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$here/build-fuzz" -j "$jobs" --target check_fuzz
+mapfile -t fuzz_targets < <(grep -v -E '^\s*(#|$)' "$here/fuzz/targets.txt")
+cmake --build "$here/build-fuzz" -j "$jobs" --target $(printf '%s\n' "${fuzz_targets[@]}" | awk '{print $1}')
 fuzz_corpus=$(mktemp -d)
 trap 'rm -rf "$fuzz_corpus"' EXIT
-# The fuzzer talks a lot; keep its log and show the end, or all of it on failure.
-fuzz_log="$here/build-fuzz/check_fuzz.log"
-if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  "$here/build-fuzz/fuzz/check_fuzz" -max_total_time=60 -max_len=8192 -timeout=30 \
-  -rss_limit_mb=2048 -dict="$here/fuzz/check.dict" -artifact_prefix="$here/build-fuzz/" \
-  "$fuzz_corpus" "$here/fuzz/corpus/check" >"$fuzz_log" 2>&1; then
-  grep -E '^Done [0-9]+ runs' "$fuzz_log" || tail -n 3 "$fuzz_log"
-else
-  cat "$fuzz_log"
-  exit 1
-fi
+for line in "${fuzz_targets[@]}"; do
+  read -r target seconds <<<"$line"
+  short=${target%_fuzz}
+  extra=()
+  [ -f "$here/fuzz/$short.dict" ] && extra+=("-dict=$here/fuzz/$short.dict")
+  mkdir -p "$fuzz_corpus/$short"
+  seeds=()
+  [ -d "$here/fuzz/corpus/$short" ] && seeds+=("$here/fuzz/corpus/$short")
+  # The fuzzer talks a lot; keep its log and show the end, or all of it on failure.
+  fuzz_log="$here/build-fuzz/$target.log"
+  printf '%s (%s s): ' "$target" "$seconds"
+  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$here/build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -timeout=30 \
+    -rss_limit_mb=2048 "${extra[@]}" -artifact_prefix="$here/build-fuzz/$short-" \
+    "$fuzz_corpus/$short" "${seeds[@]}" >"$fuzz_log" 2>&1; then
+    grep -E '^Done [0-9]+ runs' "$fuzz_log" || tail -n 3 "$fuzz_log"
+  else
+    cat "$fuzz_log"
+    exit 1
+  fi
+done
 
 echo "== core tests with AddressSanitizer and UBSan"
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
