@@ -3,6 +3,9 @@
 #include "app/documents.h"
 #include "app/recentfiles.h"
 #include "check/htmlcheck.h"
+#include "convert/characters.h"
+#include "convert/formatremoval.h"
+#include "convert/snippets.h"
 #include "editor/editcommands.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
@@ -44,8 +47,8 @@ const std::vector<CommandDef> kCommands = {
     {"NoLineFeed1Click",        "remove-line-breaks", 152, u"Zeilenumbrüche entfernen", -1, u"", "",             "Edit",           true,  None,    0, -1, "format-join-lines",       nullptr},
     {"InsertLineFeeds1Click",   "insert-line-breaks", 153, u"Zeilenumbrüche einfügen",  -1, u"", "",             "Edit",           false, None,    0, -1, "format-break-lines",      nullptr},
     {"RemoveHyphenation1Click", "remove-hyphenation", 154, u"Silbentrennung entfernen", -1, u"", "",             "Edit",           false, None,    0, -1, "format-remove-hyphens",   nullptr},
-    {"UppertoLower1Click",      "to-lower",           155, u"Groß- zu Kleinschreibung", -1, u"", "",             "Edit",           true,  None,    0, -1, "format-text-lowercase",   nullptr},
-    {"LowertoUpper1Click",      "to-upper",           156, u"Klein- zu Großschreibung", -1, u"", "",             "Edit",           false, None,    0, -1, "format-text-uppercase",   nullptr},
+    {"UppertoLower1Click",      "to-lower",           155, u"Groß- zu Kleinschreibung", -1, u"", "",             "Edit",           true,  None,    0, -1, "format-text-lowercase",   UppertoLower1Click},
+    {"LowertoUpper1Click",      "to-upper",           156, u"Klein- zu Großschreibung", -1, u"", "",             "Edit",           false, None,    0, -1, "format-text-uppercase",   LowertoUpper1Click},
     {"ToolButton3Click",        "",   -1, u"Zeilenbegrenzung ein/aus",             64, u"",      "",             "",               false, Top,    15, -1, "format-word-wrap",        toggleWordWrap},
 
     {"Div1Click",               "",   -1, u"Div",                                  -1, u"",      "Ctrl+Alt+V",   "HTML",           false, None,    0, -1, "insert-div",              nullptr},
@@ -57,7 +60,7 @@ const std::vector<CommandDef> kCommands = {
     {"Linebreak1Click",         "line-break", -1, u"Linebreak",                    89, u"",      "Ctrl+Alt+K",   "HTML",           false, Bottom,  1, -1, "insert-line-break",       Linebreak1Click},
     {"Font2Click",              "",   -1, u"Style...",                             90, u"",      "Ctrl+Alt+Y",   "HTML",           false, Bottom,  2, -1, "insert-style",            nullptr},
     {"Horizontalline1Click",    "horizontal-line", -1, u"Horizontal line",         93, u"",      "Ctrl+Alt+H",   "HTML",           false, Bottom,  5, -1, "insert-horizontal-rule",  Horizontalline1Click},
-    {"Doctype1Click",           "doctype", -1, u"Doctype",                         -1, u"",      "Ctrl+Alt+D",   "HTML",           false, None,    0, -1, "insert-doctype",          nullptr},
+    {"Doctype1Click",           "doctype", -1, u"Doctype",                         -1, u"",      "Ctrl+Alt+D",   "HTML",           false, None,    0, -1, "insert-doctype",          Doctype1Click},
     {"Object1Click",            "",   -1, u"Object...",                            -1, u"",      "",             "HTML",           false, None,    0, -1, "insert-object",           nullptr},
     {"Form1Click",              "",   -1, u"Form",                                 -1, u"",      "",             "HTML/Forms...",  false, None,    0, -1, "form-form",               nullptr},
     {"Button1Click",            "",   -1, u"Button",                               -1, u"",      "",             "HTML/Forms...",  false, None,    0, -1, "form-button",             nullptr},
@@ -94,12 +97,12 @@ const std::vector<CommandDef> kCommands = {
     {"AlignButtonClick.Justify","align-justify", -1, u"Blocksatz",                 73, u"",      "",             "",               false, Top,    33, -1, "format-justify-fill",     [](CommandContext& c) { AlignButtonClick(c, 2); }},
     {"AlignButtonClick.Right",  "align-right",   -1, u"Rechtsbündig",              74, u"",      "",             "",               false, Top,    34, -1, "format-justify-right",    [](CommandContext& c) { AlignButtonClick(c, 1); }},
     {"ToolButtonIndentClick",   "indent",        -1, u"Einrücken",                 75, u"",      "",             "",               false, Top,    35, -1, "format-indent-more",      ToolButtonIndentClick},
-    {"RemoveFormat1Click",      "remove-format", 164, u"Schriftformatierung entfernen", 95, u"", "",             "HTML",           true,  Bottom,  7, -1, "format-text-clear",       nullptr},
-    {"Replace3Click",           "replace-umlauts", 165, u"Ersetze Umlaute...",     -1, u"",      "",             "HTML",           false, None,    0, -1, "format-entities",         nullptr},
-    {"MakeEntitie1Click",       "char-code",     166, u"Zeichencode erstellen",    -1, u"",      "",             "HTML",           false, None,    0, -1, "format-char-code",        nullptr},
+    {"RemoveFormat1Click",      "remove-format", 164, u"Schriftformatierung entfernen", 95, u"", "",             "HTML",           true,  Bottom,  7, -1, "format-text-clear",       RemoveFormat1Click},
+    {"Replace3Click",           "replace-umlauts", 165, u"Ersetze Umlaute...",     -1, u"",      "",             "HTML",           false, None,    0, -1, "format-entities",         Replace3Click},
+    {"MakeEntitie1Click",       "char-code",     166, u"Zeichencode erstellen",    -1, u"",      "",             "HTML",           false, None,    0, -1, "format-char-code",        MakeEntitie1Click},
     {"Paragraph1Click",         "check",         167, u"Prüfe HTML",               -1, u"",      "",             "HTML",           true,  None,    0, -1, "tools-check-html",        paragraph1Click},
-    {"MakeStringVariable1Click","js-string",     168, u"Erstelle Javascript String Variable", -1, u"", "",       "HTML",           false, None,    0, -1, "format-js-string",        nullptr},
-    {"Kommentar1Click",         "comment",       207, u"Kommentar",                -1, u"",      "",             "HTML",           false, None,    0, -1, "format-comment",          nullptr},
+    {"MakeStringVariable1Click","js-string",     168, u"Erstelle Javascript String Variable", -1, u"", "",       "HTML",           false, None,    0, -1, "format-js-string",        MakeStringVariable1Click},
+    {"Kommentar1Click",         "comment",       207, u"Kommentar",                -1, u"",      "",             "HTML",           false, None,    0, -1, "format-comment",          Kommentar1Click},
     {"Sonderzeichen1Click",     "",              208, u"Sonderzeichen",            -1, u"",      "",             "HTML",           false, None,    0, -1, "insert-special-char",     nullptr},
 
     {"ToolButton8Click",        "select-cell",   -1, u"Zelle (TD) auswählen",      99, u"",      "",             "",               false, Tab,     1, -1, "table-cell-select",       nullptr},

@@ -42,7 +42,7 @@ expect_error search-text --term a "$tmp/binary.bin"
 # A command whose handler is still to be built says so.
 printf 'x' >"$tmp/doc.htm"
 before=$(cat "$tmp/doc.htm")
-out=$("$cli" to-lower --in-place "$tmp/doc.htm" 2>"$tmp/err")
+out=$("$cli" new-table --in-place "$tmp/doc.htm" 2>"$tmp/err")
 rc=$?
 if [[ $rc -ne 2 ]] || ! grep -q "not available yet" "$tmp/err" || [[ "$(cat "$tmp/doc.htm")" != "$before" ]]; then
     echo "FAIL: unbuilt command: exit $rc, err $(cat "$tmp/err")"
