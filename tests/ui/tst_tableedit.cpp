@@ -146,7 +146,9 @@ void TestTableEdit::sideDialogSetsVor() {
         QCOMPARE(dialog.endOfTableButton()->text(), u"End of table"_s);
         QVERIFY(nothingClipped(dialog));
         seen = true;
-        dialog.beforeButton()->click();
+        // Return presses the focused button, the first one.
+        QCOMPARE(dialog.focusWidget(), dialog.beforeButton());
+        QTest::keyClick(&dialog, Qt::Key_Return);
     });
     QVERIFY(seen);
     QCOMPARE(editor.text(), u"x<tr>"_s + kCell + u"<td>ab</td></tr>"_s);

@@ -20,7 +20,6 @@ InsTRDialog::InsTRDialog(QWidget* parent) : QDialog(parent) {
     auto makeButton = [this](const char* name, const char* icon) {
         auto* button = new QPushButton(themedIcon(QString::fromLatin1(icon)), QString(), this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setAutoDefault(false);
         return button;
     };
     m_before = makeButton("BitBtn2", "go-previous");
@@ -66,7 +65,8 @@ bool InsTRDialog::run(DialogModel& dialogModel) {
     setTexts(model.Sprache);
     m_endOfTable->setEnabled(model.BitBtn4Enabled);
     adjustSize();
-    m_behind->setFocus();
+    // Return presses the button with the focus, as Space does.
+    m_before->setFocus();
 
     if (exec() != QDialog::Accepted) {
         model.reject();
