@@ -11,6 +11,9 @@
 #include "lang/messages.h"
 #include "markup/markupcommands.h"
 #include "settings/setupmodel.h"
+#include "tables/locator.h"
+#include "tables/mergesplit.h"
+#include "tables/tableedit.h"
 #include "tools/updater.h"
 
 namespace brelto {
@@ -73,10 +76,10 @@ const std::vector<CommandDef> kCommands = {
     {"iFrame1Click",            "",   -1, u"iFrame",                               -1, u"",      "",             "HTML/Frames...", false, None,    0, -1, "insert-iframe",           nullptr},
     {"Frameset1Click",          "",   -1, u"Frameset",                             -1, u"",      "",             "HTML/Frames...", false, None,    0, -1, "insert-frameset",         nullptr},
     {"Table1Click",             "new-table",  157, u"Neue Tabelle erstellen",     103, u"",      "",             "HTML/Table...",  false, Tab,    10, -1, "table-new",               nullptr},
-    {"InsertRow1Click",         "",  158, u"Tabellenzeile (TR) einfügen",          -1, u"",      "",             "HTML/Table...",  false, None,    0, -1, "table-row-insert",        nullptr},
-    {"InsertColumn1Click",      "",  159, u"Tabellenzelle (TD) einfügen",          -1, u"",      "",             "HTML/Table...",  false, None,    0, -1, "table-cell-insert",       nullptr},
-    {"ToolButtonMergeClick",    "merge-cells", 160, u"Zellen zusammenfügen",      109, u"",      "",             "HTML/Table...",  false, Tab,    17, -1, "table-cells-merge",       nullptr},
-    {"ToolButtonSplitClick",    "split-cell",  161, u"Zelle splitten",            110, u"",      "",             "HTML/Table...",  false, Tab,    18, -1, "table-cell-split",        nullptr},
+    {"InsertRow1Click",         "",  158, u"Tabellenzeile (TR) einfügen",          -1, u"",      "",             "HTML/Table...",  false, None,    0, -1, "table-row-insert",        InsertRow1Click},
+    {"InsertColumn1Click",      "",  159, u"Tabellenzelle (TD) einfügen",          -1, u"",      "",             "HTML/Table...",  false, None,    0, -1, "table-cell-insert",       InsertColumn1Click},
+    {"ToolButtonMergeClick",    "merge-cells", 160, u"Zellen zusammenfügen",      109, u"",      "",             "HTML/Table...",  false, Tab,    17, -1, "table-cells-merge",       ToolButtonMergeClick},
+    {"ToolButtonSplitClick",    "split-cell",  161, u"Zelle splitten",            110, u"",      "",             "HTML/Table...",  false, Tab,    18, -1, "table-cell-split",        ToolButtonSplitClick},
     {"Font3Click",              "font",    -1, u"Font...",                         98, u"",      "Ctrl+Alt+F",   "HTML/Format",    false, Bottom, 10, -1, "format-font",             Font3Click},
     {"BoldButtonClick",         "bold",    -1, u"Bold",                            65, u"",      "Ctrl+Alt+B",   "HTML/Format",    false, Top,    21, -1, "format-text-bold",        BoldButtonClick},
     {"ItalicButtonClick",       "italic",  -1, u"Italic",                          66, u"",      "Ctrl+Alt+I",   "HTML/Format",    false, Top,    22, -1, "format-text-italic",      ItalicButtonClick},
@@ -105,16 +108,17 @@ const std::vector<CommandDef> kCommands = {
     {"Kommentar1Click",         "comment",       207, u"Kommentar",                -1, u"",      "",             "HTML",           false, None,    0, -1, "format-comment",          Kommentar1Click},
     {"Sonderzeichen1Click",     "",              208, u"Sonderzeichen",            -1, u"",      "",             "HTML",           false, None,    0, -1, "insert-special-char",     nullptr},
 
-    {"ToolButton8Click",        "select-cell",   -1, u"Zelle (TD) auswählen",      99, u"",      "",             "",               false, Tab,     1, -1, "table-cell-select",       nullptr},
-    {"ToolButton11Click",       "select-row",    -1, u"Zeile (TR) auswählen",     100, u"",      "",             "",               false, Tab,     2, -1, "table-row-select",        nullptr},
-    {"ToolButton12Click",       "select-table",  -1, u"Tabelle auswählen (und kopieren)", 101, u"", "",          "",               false, Tab,     3, -1, "table-select",            nullptr},
-    {"ToolButtonShowDivClick",  "select-div",    -1, u"Select DIV/SPAN",           -1, u"Select DIV/SPAN", "",   "",               false, Tab,     4, -1, "div-select",              nullptr},
-    {"ToolButton19Click",       "select-form",   -1, u"Formular auswählen",       102, u"",      "",             "",               false, Tab,     5, -1, "form-select",             nullptr},
-    {"ToolButtonDelTableClick", "delete-table",  -1, u"Tabelle löschen/ausschneiden", 104, u"",  "",             "",               false, Tab,    11, -1, "table-delete",            nullptr},
-    {"ToolButtonInsRowClick",   "insert-row",    -1, u"Zeile (TR) einfügen",      105, u"",      "",             "",               false, Tab,    12, -1, "table-row-insert",        nullptr},
-    {"ToolButtonDelRowClick",   "delete-row",    -1, u"Zeile (TR) löschen/ausschneiden", 106, u"", "",           "",               false, Tab,    13, -1, "table-row-delete",        nullptr},
-    {"ToolButtonInsTDClick",    "insert-cell",   -1, u"Zelle (TD) einfügen",      107, u"",      "",             "",               false, Tab,    14, -1, "table-cell-insert",       nullptr},
-    {"ToolButtonDelTDClick",    "delete-cell",   -1, u"Zelle (TD) entfernen/ausschneiden", 108, u"", "",         "",               false, Tab,    15, -1, "table-cell-delete",       nullptr},
+    {"ToolButton8Click",        "select-cell",   -1, u"Zelle (TD) auswählen",      99, u"",      "",             "",               false, Tab,     1, -1, "table-cell-select",       ToolButton8Click},
+    {"ToolButton11Click",       "select-row",    -1, u"Zeile (TR) auswählen",     100, u"",      "",             "",               false, Tab,     2, -1, "table-row-select",        ToolButton11Click},
+    {"ToolButton12Click",       "select-table",  -1, u"Tabelle auswählen (und kopieren)", 101, u"", "",          "",               false, Tab,     3, -1, "table-select",            ToolButton12Click},
+    {"ToolButtonShowDivClick",  "select-div",    -1, u"Select DIV/SPAN",           -1, u"Select DIV/SPAN", "",   "",               false, Tab,     4, -1, "div-select",              ToolButtonShowDivClick},
+    {"ToolButtonShowDivClick.Span", "select-span", -1, u"Select DIV/SPAN",     -1, u"Select DIV/SPAN", "",   "",               false, None,    0, -1, "div-select",              selectSpanCommand},
+    {"ToolButton19Click",       "select-form",   -1, u"Formular auswählen",       102, u"",      "",             "",               false, Tab,     5, -1, "form-select",             ToolButton19Click},
+    {"ToolButtonDelTableClick", "delete-table",  -1, u"Tabelle löschen/ausschneiden", 104, u"",  "",             "",               false, Tab,    11, -1, "table-delete",            ToolButtonDelTableClick},
+    {"ToolButtonInsRowClick",   "insert-row",    -1, u"Zeile (TR) einfügen",      105, u"",      "",             "",               false, Tab,    12, -1, "table-row-insert",        InsertRow1Click},
+    {"ToolButtonDelRowClick",   "delete-row",    -1, u"Zeile (TR) löschen/ausschneiden", 106, u"", "",           "",               false, Tab,    13, -1, "table-row-delete",        ToolButtonDelRowClick},
+    {"ToolButtonInsTDClick",    "insert-cell",   -1, u"Zelle (TD) einfügen",      107, u"",      "",             "",               false, Tab,    14, -1, "table-cell-insert",       InsertColumn1Click},
+    {"ToolButtonDelTDClick",    "delete-cell",   -1, u"Zelle (TD) entfernen/ausschneiden", 108, u"", "",         "",               false, Tab,    15, -1, "table-cell-delete",       ToolButtonDelTDClick},
     {"ToolButtonFormClick",     "",              -1, u"Formular einfügen",        113, u"",      "",             "",               false, Tab,    30, -1, "form-form",               nullptr},
     {"ToolButtonInputClick",    "",              -1, u"Eingabezeile einfügen",    114, u"",      "",             "",               false, Tab,    31, -1, "form-input",              nullptr},
     {"ToolButtonPasswordClick", "",              -1, u"Passwortfeld einfügen",    115, u"",      "",             "",               false, Tab,    32, -1, "form-password",           nullptr},

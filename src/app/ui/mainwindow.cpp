@@ -15,6 +15,7 @@
 #include "settings/settingsfile.h"
 #include "settings/setupmodel.h"
 #include "settings/ui/setupdialog.h"
+#include "tables/ui/tableeditdialogs.h"
 #include "tools/updater.h"
 
 #include <QAction>
@@ -212,6 +213,8 @@ void MainWindow::createDialogs() {
         m_docTypeDialog = new DocTypeDialog(this);
         m_interaction->registerDialog(m_docTypeDialog);
         for (DialogView* view : createMarkupDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
+        for (DialogView* view : createTableEditDialogs(this))
             m_interaction->registerDialog(view);
     }
 }
