@@ -2,7 +2,7 @@
 # remove-line-breaks, insert-line-breaks and remove-hyphenation through brelto-cli: the
 # file's own line ends (LF or CR LF) in what they write, script blocks kept, the count
 # on standard error in both languages, --json, --in-place in Windows-1252, and empty,
-# blank and binary input.
+# blank, binary and hostile input.
 set -u
 cli=$1
 fails=0
@@ -70,6 +70,18 @@ done
 # Unterminated blocks are ordinary text.
 expect remove-line-breaks '<script>a\nb' '<script>ab'
 expect insert-line-breaks '<style>a>b' '<style>\na>\nb'
+
+# Hostile pages finish in time and lose nothing but line breaks or hyphens: 200,000
+# tiny script blocks (their markers outgrow them) and a 10 MB line of divided words.
+awk 'BEGIN { for (i = 0; i < 200000; i++) printf "<script</script>"; }' >"$tmp/tiny.htm"
+for command in remove-line-breaks insert-line-breaks; do
+    timeout 60 "$cli" "$command" "$tmp/tiny.htm" >"$tmp/out" 2>"$tmp/err" || fail "$command on tiny blocks: exit $?"
+    tr -d '\n' <"$tmp/out" | cmp -s - "$tmp/tiny.htm" || fail "$command on tiny blocks: more than line breaks changed"
+done
+awk 'BEGIN { printf "<body>"; for (i = 0; i < 1000000; i++) printf "Wort-teil "; }' >"$tmp/words.htm"
+timeout 60 "$cli" remove-hyphenation "$tmp/words.htm" >"$tmp/out" 2>"$tmp/err" || fail "remove-hyphenation on 10 MB: exit $?"
+[[ "$(cat "$tmp/err")" == '1000000 x hyphenation deleted.' ]] || fail "remove-hyphenation on 10 MB: '$(cat "$tmp/err")'"
+tr -d '-' <"$tmp/words.htm" | cmp -s - "$tmp/out" || fail "remove-hyphenation on 10 MB: more than hyphens changed"
 
 "$cli" list-commands | grep -E '^(remove-line-breaks|insert-line-breaks|remove-hyphenation)	' >"$tmp/list"
 [[ $(wc -l <"$tmp/list") -eq 3 ]] && ! grep -q 'not available' "$tmp/list" || fail "list-commands: $(cat "$tmp/list")"
