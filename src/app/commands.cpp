@@ -5,6 +5,7 @@
 #include "check/htmlcheck.h"
 #include "convert/characters.h"
 #include "convert/formatremoval.h"
+#include "convert/linebreaks.h"
 #include "convert/snippets.h"
 #include "editor/editcommands.h"
 #include "lang/languagechoice.h"
@@ -47,9 +48,9 @@ const std::vector<CommandDef> kCommands = {
     {"Replace1Click",           "",  149, u"Ersetzen...",                          -1, u"",      "Ctrl+R",       "Edit",           false, None,    0,205, "edit-find-replace",       replace1Click},
     {"MultiReplace1Click",      "",  150, u"Multi Suchen/Ersetzen...",             -1, u"",      "Ctrl+M",       "Edit",           false, None,    0, -1, "system-search",           nullptr},
     {"GoToLine1Click",          "",  151, u"Gehe zu Zeile...",                     -1, u"",      "Ctrl+G",       "Edit",           false, None,    0, -1, "go-jump",                 goToLine},
-    {"NoLineFeed1Click",        "remove-line-breaks", 152, u"Zeilenumbrüche entfernen", -1, u"", "",             "Edit",           true,  None,    0, -1, "format-join-lines",       nullptr},
-    {"InsertLineFeeds1Click",   "insert-line-breaks", 153, u"Zeilenumbrüche einfügen",  -1, u"", "",             "Edit",           false, None,    0, -1, "format-break-lines",      nullptr},
-    {"RemoveHyphenation1Click", "remove-hyphenation", 154, u"Silbentrennung entfernen", -1, u"", "",             "Edit",           false, None,    0, -1, "format-remove-hyphens",   nullptr},
+    {"NoLineFeed1Click",        "remove-line-breaks", 152, u"Zeilenumbrüche entfernen", -1, u"", "",             "Edit",           true,  None,    0, -1, "format-join-lines",       NoLineFeed1Click},
+    {"InsertLineFeeds1Click",   "insert-line-breaks", 153, u"Zeilenumbrüche einfügen",  -1, u"", "",             "Edit",           false, None,    0, -1, "format-break-lines",      InsertLineFeeds1Click},
+    {"RemoveHyphenation1Click", "remove-hyphenation", 154, u"Silbentrennung entfernen", -1, u"", "",             "Edit",           false, None,    0, -1, "format-remove-hyphens",   RemoveHyphenation1Click},
     {"UppertoLower1Click",      "to-lower",           155, u"Groß- zu Kleinschreibung", -1, u"", "",             "Edit",           true,  None,    0, -1, "format-text-lowercase",   UppertoLower1Click},
     {"LowertoUpper1Click",      "to-upper",           156, u"Klein- zu Großschreibung", -1, u"", "",             "Edit",           false, None,    0, -1, "format-text-uppercase",   LowertoUpper1Click},
     {"ToolButton3Click",        "",   -1, u"Zeilenbegrenzung ein/aus",             64, u"",      "",             "",               false, Top,    15, -1, "format-word-wrap",        toggleWordWrap},
