@@ -307,11 +307,14 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
     if (entities > 0) t.set(std::move(nbsp));
     applyReplacementTable(t);
     t.rewrite([](QStringView in, QString& out) { return joinLineBreaksInto(in, out); });
-    t.rewrite([&](QStringView in, QString& out) {
-        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out);
-    });
+    // Styles come back before scripts, the reverse of their protection: a style block
+    // that held a script was stored with the script's marker in it, and that marker is
+    // only seen once the style is back.
     t.rewrite([&](QStringView in, QString& out) {
         return restoreBlocksInto(in, BlockKind::Style, run.blocks, out);
+    });
+    t.rewrite([&](QStringView in, QString& out) {
+        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out);
     });
     completeSkeletonInPlace(t.editText(), run.editorLength);
 
