@@ -10,6 +10,7 @@
 #include "markup/linksettings.h"
 #include "settings/runtimesettings.h"
 #include "settings/setupmodel.h"
+#include "tables/newtable.h"
 #include "tools/launcher.h"
 #include "tools/updater.h"
 
@@ -50,6 +51,8 @@ struct AppState {
     // The link dialog keeps its protocol, target window and (closed by the frame)
     // its fields between uses.
     TFormSettings linkDialog;
+    // The new-table dialog keeps every field between uses.
+    TFormTable tableDialog;
 
     bool isUntitled() const; // no file behind the document
 };

@@ -8,6 +8,7 @@
 #include "lang/messages.h"
 #include "markup/markupcommands.h"
 #include "settings/setupmodel.h"
+#include "tables/newtable.h"
 #include "tools/updater.h"
 
 namespace brelto {
@@ -69,7 +70,7 @@ const std::vector<CommandDef> kCommands = {
     {"Dropdownlist1Click",      "",   -1, u"Drop down list",                       -1, u"",      "",             "HTML/Forms...",  false, None,    0, -1, "form-dropdown",           nullptr},
     {"iFrame1Click",            "",   -1, u"iFrame",                               -1, u"",      "",             "HTML/Frames...", false, None,    0, -1, "insert-iframe",           nullptr},
     {"Frameset1Click",          "",   -1, u"Frameset",                             -1, u"",      "",             "HTML/Frames...", false, None,    0, -1, "insert-frameset",         nullptr},
-    {"Table1Click",             "new-table",  157, u"Neue Tabelle erstellen",     103, u"",      "",             "HTML/Table...",  false, Tab,    10, -1, "table-new",               nullptr},
+    {"Table1Click",             "new-table",  157, u"Neue Tabelle erstellen",     103, u"",      "",             "HTML/Table...",  false, Tab,    10, -1, "table-new",               Table1Click},
     {"InsertRow1Click",         "",  158, u"Tabellenzeile (TR) einfügen",          -1, u"",      "",             "HTML/Table...",  false, None,    0, -1, "table-row-insert",        nullptr},
     {"InsertColumn1Click",      "",  159, u"Tabellenzelle (TD) einfügen",          -1, u"",      "",             "HTML/Table...",  false, None,    0, -1, "table-cell-insert",       nullptr},
     {"ToolButtonMergeClick",    "merge-cells", 160, u"Zellen zusammenfügen",      109, u"",      "",             "HTML/Table...",  false, Tab,    17, -1, "table-cells-merge",       nullptr},
