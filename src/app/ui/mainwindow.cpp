@@ -15,6 +15,7 @@
 #include "settings/settingsfile.h"
 #include "settings/setupmodel.h"
 #include "settings/ui/setupdialog.h"
+#include "tables/ui/newtabledialog.h"
 #include "tools/updater.h"
 
 #include <QAction>
@@ -213,6 +214,7 @@ void MainWindow::createDialogs() {
         m_interaction->registerDialog(m_docTypeDialog);
         for (DialogView* view : createMarkupDialogs(this, *m_interaction))
             m_interaction->registerDialog(view);
+        m_interaction->registerDialog(new NewTableDialog(this, *m_interaction));
     }
 }
 
