@@ -8,9 +8,12 @@
 #include "app/commands.h"
 #include "app/scriptedinteraction.h"
 #include "app/ui/icons.h"
+#include "app/ui/mainwindow.h"
+#include "editor/editorops.h"
 #include "editor/textbuffer.h"
 #include "tables/newtable.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -70,11 +74,21 @@ void type(QLineEdit* edit, const QString& text) {
 class TestNewTableDialog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { setupIconTheme(); }
+    void initTestCase();
     void fieldsColoursHelpAndOk();
     void germanCancelAndCloseKeepFields();
     void okRepairsAndRefusesTooLarge();
+    void fromTheMainWindow();
+
+private:
+    QTemporaryDir m_config;
 };
+
+void TestNewTableDialog::initTestCase() {
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    setupIconTheme();
+}
 
 void TestNewTableDialog::fieldsColoursHelpAndOk() {
     AppState app;
@@ -189,6 +203,34 @@ void TestNewTableDialog::okRepairsAndRefusesTooLarge() {
     QCOMPARE(result, u"<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" >\r\n\r\n<tr>\r\n"
                      u"</tr>\r\n</table>\r\nx"_s);
     QCOMPARE(app.tableDialog.EditZeile, u"1"_s);
+}
+
+void TestNewTableDialog::fromTheMainWindow() {
+    // The window's own interaction finds the dialog by its model's name.
+    MainWindow window;
+    window.createDialogs();
+    window.show();
+    QTRY_VERIFY(window.started());
+    EditorOps& editor = window.editorOps();
+    editor.setText(u"<p>x</p>"_s);
+    editor.select(3, 1);
+    QAction* action = window.commandAction(u"Table1Click"_s);
+    QVERIFY(action && action->isEnabled());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<NewTableDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = dialog->windowTitle();
+        type(dialog->edit(u"EditSpalte"_s), u"2"_s);
+        dialog->okButton()->click();
+    });
+    action->trigger();
+    QCOMPARE(shown, u"Table"_s);
+    QVERIFY(editor.text().startsWith(u"<p><table "_s));
+    QVERIFY(editor.text().endsWith(u"</table>\r\nx</p>"_s));
+    QCOMPARE(editor.text().count(u"<td "_s), 2);
+    window.commandAction(u"EditUndo"_s)->trigger();
+    QCOMPARE(editor.text(), u"<p>x</p>"_s);
 }
 
 QTEST_MAIN(TestNewTableDialog)
