@@ -4,11 +4,11 @@
 // every change, every search from the start of its rule. It is the reference the fast
 // implementation in src/check must match character for character (and report line
 // for report line), including the mends the fast one makes: a value of a tag is put
-// back at its own placeholder; a restored block is not searched for markers of its
-// kind again; styles are restored before scripts, so that a script inside a style
-// comes back; a block marker's ">" ends neither a tag begun before the marker nor a
-// value, so that a block inside an attribute value comes back as it was; an unquoted
-// value ends at a line break as at a blank. Only for tests and the fuzz target, on
+// back at its own placeholder; a block is restored once, at the first text that reads
+// like its marker, and is not searched for markers of its kind again; styles are restored before
+// scripts, so that a script inside a style comes back; a block marker's ">" ends neither a tag
+// begun before the marker nor a value, so that a block inside an attribute value comes back as it
+// was; an unquoted value ends at a line break as at a blank. Only for tests and the fuzz target, on
 // small documents.
 
 #include "app/documents.h"
@@ -112,8 +112,9 @@ inline QString protectBlocks(QString text, int kind, Run& run) {
     return text;
 }
 
-// Every marker of every index from 0 upward replaced; the characters a restore put in
-// are never searched again (the mend).
+// For every index from 0 upward, the first marker outside the blocks restored so far
+// replaced (the mends: a block comes back once, and what a restore put in is never
+// searched again).
 inline QString restoreBlocks(QString text, int kind, const Run& run) {
     const std::vector<QString>& list = kind == 0 ? run.scriptBlocks : run.styleBlocks;
     std::vector<bool> restored(text.size(), false);
@@ -131,7 +132,7 @@ inline QString restoreBlocks(QString text, int kind, const Run& run) {
             text = text.left(q - 1) + by + text.mid(q - 1 + m.size());
             restored.erase(restored.begin() + (q - 1), restored.begin() + (q - 1 + m.size()));
             restored.insert(restored.begin() + (q - 1), by.size(), true);
-            p = q + int(by.size());
+            break;
         }
     }
     return text;

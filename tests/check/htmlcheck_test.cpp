@@ -487,6 +487,35 @@ TEST(CheckCommand, BlocksAndValuesComeBackWhole) {
         EXPECT_EQ(utf8(runCheck(c.text).text), utf8(c.expected)) << utf8(c.text);
 }
 
+TEST(CheckBlocks, EachBlockComesBackOnce) {
+    // The page's own comments that read like a marker stay comments: a block is not
+    // copied once for each of them (a page of such comments could make the check
+    // run out of memory). One in front of the block's marker takes its place.
+    ProtectedBlocks blocks;
+    blocks.script = {u"<script>A()</script>"_s};
+    blocks.style = {u"<style>p{}</style>"_s};
+    struct Case {
+        QString text, expected;
+        BlockKind kind;
+    };
+    const Case cases[] = {
+        {u"<!--script0-->x<!--SCRIPT0--><!--script0-->"_s,
+         u"\r\n<script>A()</script>x<!--SCRIPT0--><!--script0-->"_s, BlockKind::Script},
+        {u"<!--style0--><!--style0--><!--style0-->"_s,
+         u"\r\n<style>p{}</style><!--style0--><!--style0-->"_s, BlockKind::Style},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(utf8(restoreBlocks(c.text, c.kind, blocks)), utf8(c.expected));
+
+    QString page = u"<html><head></head><body><!--script0--><script>big()</script>"_s;
+    for (int i = 0; i < 1000; ++i)
+        page += u"<!--script0-->"_s;
+    const Checked r = runCheck(page + u"</body></html>"_s);
+    EXPECT_EQ(r.text.count(u"big()"_s), 1);
+    EXPECT_EQ(r.text.count(u"<!--script0-->"_s), 1001); // as many as the page had
+    EXPECT_TRUE(r.text.contains(u"<body>\r\n<script>big()</script><!--script0-->"_s));
+}
+
 // Records the busy pointer around what the command shows.
 class BusyRecorder : public ScriptedInteraction {
 public:
