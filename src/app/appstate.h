@@ -10,6 +10,7 @@
 #include "markup/linksettings.h"
 #include "settings/runtimesettings.h"
 #include "settings/setupmodel.h"
+#include "tables/newtable.h"
 #include "tables/tablestate.h"
 #include "tools/launcher.h"
 #include "tools/updater.h"
@@ -53,6 +54,8 @@ struct AppState {
     TFormSettings linkDialog;
     // The table commands' locator flags, merge count and side dialogs.
     TableEditState tables;
+    // The new-table dialog keeps every field between uses.
+    TFormTable tableDialog;
 
     bool isUntitled() const; // no file behind the document
 };

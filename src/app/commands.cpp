@@ -14,6 +14,7 @@
 #include "settings/setupmodel.h"
 #include "tables/locator.h"
 #include "tables/mergesplit.h"
+#include "tables/newtable.h"
 #include "tables/tableedit.h"
 #include "tools/updater.h"
 
@@ -76,7 +77,7 @@ const std::vector<CommandDef> kCommands = {
     {"Dropdownlist1Click",      "",   -1, u"Drop down list",                       -1, u"",      "",             "HTML/Forms...",  false, None,    0, -1, "form-dropdown",           nullptr},
     {"iFrame1Click",            "",   -1, u"iFrame",                               -1, u"",      "",             "HTML/Frames...", false, None,    0, -1, "insert-iframe",           nullptr},
     {"Frameset1Click",          "",   -1, u"Frameset",                             -1, u"",      "",             "HTML/Frames...", false, None,    0, -1, "insert-frameset",         nullptr},
-    {"Table1Click",             "new-table",  157, u"Neue Tabelle erstellen",     103, u"",      "",             "HTML/Table...",  false, Tab,    10, -1, "table-new",               nullptr},
+    {"Table1Click",             "new-table",  157, u"Neue Tabelle erstellen",     103, u"",      "",             "HTML/Table...",  false, Tab,    10, -1, "table-new",               Table1Click},
     {"InsertRow1Click",         "",  158, u"Tabellenzeile (TR) einfügen",          -1, u"",      "",             "HTML/Table...",  false, None,    0, -1, "table-row-insert",        InsertRow1Click},
     {"InsertColumn1Click",      "",  159, u"Tabellenzelle (TD) einfügen",          -1, u"",      "",             "HTML/Table...",  false, None,    0, -1, "table-cell-insert",       InsertColumn1Click},
     {"ToolButtonMergeClick",    "merge-cells", 160, u"Zellen zusammenfügen",      109, u"",      "",             "HTML/Table...",  false, Tab,    17, -1, "table-cells-merge",       ToolButtonMergeClick},

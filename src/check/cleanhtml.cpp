@@ -98,6 +98,7 @@ bool checktext::restoreBlocksInto(QStringView text, BlockKind kind, const Protec
 
     qsizetype copied = 0, from = 0;
     const qsizetype n = text.size();
+    std::vector<bool> restored(list.size(), false);
     for (;;) {
         const qsizetype at = indexOfTerm(text, head, from, false);
         if (at < 0) break;
@@ -112,7 +113,8 @@ bool checktext::restoreBlocksInto(QStringView text, BlockKind kind, const Protec
         if (count == 0 || count > 9 || (count > 1 && text[digits] == u'0')) continue;
         if (text.sliced(end).first(qMin<qsizetype>(3, n - end)) != u"-->") continue;
         const qsizetype index = text.sliced(digits, count).toLongLong();
-        if (index >= qsizetype(list.size())) continue;
+        if (index >= qsizetype(list.size()) || restored[index]) continue;
+        restored[index] = true;
         if (copied == 0) startOutput(out, n + n / 4);
         out.append(text.sliced(copied, at - copied)).append(crlf()).append(list[index]);
         copied = end + 3;
@@ -307,11 +309,14 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
     if (entities > 0) t.set(std::move(nbsp));
     applyReplacementTable(t);
     t.rewrite([](QStringView in, QString& out) { return joinLineBreaksInto(in, out); });
-    t.rewrite([&](QStringView in, QString& out) {
-        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out);
-    });
+    // Styles come back before scripts, the reverse of their protection: a style block
+    // that held a script was stored with the script's marker in it, and that marker is
+    // only seen once the style is back.
     t.rewrite([&](QStringView in, QString& out) {
         return restoreBlocksInto(in, BlockKind::Style, run.blocks, out);
+    });
+    t.rewrite([&](QStringView in, QString& out) {
+        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out);
     });
     completeSkeletonInPlace(t.editText(), run.editorLength);
 

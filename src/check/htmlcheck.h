@@ -47,9 +47,11 @@ int findTextNoCase(const QString& sub, const QString& text, int start, int edito
 QString getDocType(const QString& text, int editorLength);
 
 QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& blocks);
-// Every marker of `kind` becomes a line break and its block. A block's own text is
-// not searched for markers again, so text that merely looks like a marker inside a
-// script cannot multiply the document.
+// The first marker of each block of `kind` becomes a line break and the block; a
+// further text that reads like the same marker (the page's own, say a comment
+// "<!--script0-->") stays as it is. A block's own text is not searched for markers
+// again. So every block comes back exactly once, and no page can make the check
+// copy a block once per marker-like comment until memory runs out.
 QString restoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks);
 
 // Whether position `position` lies inside a tag: no ">" follows, or a ">" follows

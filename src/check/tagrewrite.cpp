@@ -7,15 +7,58 @@ namespace brelto {
 
 using namespace checktext;
 
+namespace {
+
+// Whether the ">" at `gt` ends a block marker ("<!--script12-->", "<!--style0-->", in
+// any letter case) that begins at or after `from`.
+bool endsBlockMarker(QStringView s, qsizetype gt, qsizetype from) {
+    if (gt - 2 < from || s[gt - 1] != u'-' || s[gt - 2] != u'-') return false;
+    const qsizetype digitsEnd = gt - 2;
+    qsizetype digits = digitsEnd;
+    while (digits > from && s[digits - 1] >= u'0' && s[digits - 1] <= u'9')
+        --digits;
+    if (digits == digitsEnd) return false;
+    for (const QStringView kind : {QStringView(u"<!--script"), QStringView(u"<!--style")}) {
+        const qsizetype start = digits - kind.size();
+        if (start < from) continue;
+        const QStringView head = s.sliced(start, kind.size());
+        if (head.startsWith(u"<!--") &&
+            head.sliced(4).compare(kind.sliced(4), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The first ">" at or after `from` that can end a tag. A block marker stands for a
+// whole script or style block: a tag or an unquoted value that runs into one goes on
+// behind it, so that the rewriting of the tag around it neither cuts the marker nor
+// puts a quote into it (`<a title="<script>...</script>">` keeps its script).
+qsizetype tagEnd(QStringView s, qsizetype from) {
+    for (qsizetype gt = s.indexOf(u'>', from); gt >= 0; gt = s.indexOf(u'>', gt + 1))
+        if (!endsBlockMarker(s, gt, from)) return gt;
+    return -1;
+}
+
+// An unquoted value ends at a blank or a line break, whichever comes first.
+qsizetype unquotedValueEnd(QStringView tag, qsizetype from) {
+    for (qsizetype at = from; at < tag.size(); ++at) {
+        const QChar c = tag[at];
+        if (c == u' ' || c == u'\r' || c == u'\n') return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString firstTag(QStringView s) {
     const qsizetype gt = s.indexOf(u'>');
     if (gt < 0) return {};
     qsizetype lt = s.indexOf(u'<');
-    if (lt < 0)
-        lt = 0;
-    else if (gt < lt)
-        return {};
-    return s.sliced(lt, gt - lt + 1).toString();
+    if (lt < 0) return s.first(gt + 1).toString();
+    if (gt < lt) return {};
+    const qsizetype end = tagEnd(s, lt + 1);
+    if (end < 0) return {};
+    return s.sliced(lt, end - lt + 1).toString();
 }
 
 namespace {
@@ -27,9 +70,9 @@ struct Span {
 };
 
 // The attribute values of a tag, left to right, at most eleven. A value ends at its
-// closing quote, or unquoted at the next blank; failing that it runs through the next
-// ")" or up to the ">". Each value stands for a placeholder while the rule lower-cases
-// the tag; a placeholder holds no "=", so the next "=" is looked for behind the value.
+// closing quote, or unquoted at the next blank or line break; failing that it runs
+// through the next ")" or up to the ">". Each value stands for a placeholder while the rule
+// lower-cases the tag; a placeholder holds no "=", so the next "=" is looked for behind the value.
 int attributeValues(QStringView tag, Span (&values)[kMaxValues]) {
     int count = 0;
     qsizetype from = 0;
@@ -39,10 +82,10 @@ int attributeValues(QStringView tag, Span (&values)[kMaxValues]) {
         if (eq < 0) break;
         const bool quoted = eq + 1 < n && tag[eq + 1] == u'"';
         const qsizetype start = eq + (quoted ? 2 : 1);
-        qsizetype end = tag.indexOf(quoted ? u'"' : u' ', start);
+        qsizetype end = quoted ? tag.indexOf(u'"', start) : unquotedValueEnd(tag, start);
         if (end < 0) {
             const qsizetype paren = tag.indexOf(u')', start);
-            end = paren >= 0 ? paren + 1 : tag.indexOf(u'>', start);
+            end = paren >= 0 ? paren + 1 : tagEnd(tag, start);
         }
         // No end at all (only outside a tag): the value stays empty and has no
         // placeholder, so nothing is put back for it.
@@ -94,7 +137,7 @@ void closeEmptyElement(QString& out, qsizetype start) {
     };
     const bool empty = holds(u'b') || holds(u'h') || head == u"<img" || head == u"<inp";
     if (!empty || tag.endsWith(u"/>")) return;
-    const qsizetype gt = tag.indexOf(u'>');
+    const qsizetype gt = tagEnd(tag, 1);
     if (gt >= 0) out.replace(start + gt, 1, QStringLiteral(" />"));
 }
 
@@ -123,12 +166,12 @@ void checktext::rewriteTagsInto(QStringView text, QString& out) {
         const qsizetype lt = pending.indexOf(u'<');
         if (lt >= 0) {
             out.append(QStringView(pending).first(lt));
-            const qsizetype gt = pending.indexOf(u'>', lt);
+            const qsizetype gt = tagEnd(pending, lt + 1);
             if (gt >= 0) {
                 tagText = pending.sliced(lt, gt - lt + 1);
                 pending.remove(0, gt + 1);
             } else {
-                const qsizetype end = text.indexOf(u'>', i);
+                const qsizetype end = tagEnd(text, i);
                 if (end < 0) {
                     out.append(QStringView(pending).sliced(lt)).append(text.sliced(i));
                     return;
@@ -145,7 +188,7 @@ void checktext::rewriteTagsInto(QStringView text, QString& out) {
                 pending.clear();
             }
             const qsizetype start = text.indexOf(u'<', i);
-            const qsizetype end = start < 0 ? -1 : text.indexOf(u'>', start);
+            const qsizetype end = start < 0 ? -1 : tagEnd(text, start + 1);
             if (end < 0) {
                 // No tag starts here: the rest stays as it is.
                 out.append(text.sliced(i));

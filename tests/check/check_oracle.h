@@ -3,9 +3,13 @@
 // The code check written the slow, literal way: positions from 1, a new string for
 // every change, every search from the start of its rule. It is the reference the fast
 // implementation in src/check must match character for character (and report line
-// for report line), including the two mends the fast one makes: a value of a tag is
-// put back at its own placeholder, and a restored block is not searched for markers
-// again. Only for tests and the fuzz target, on small documents.
+// for report line), including the mends the fast one makes: a value of a tag is put
+// back at its own placeholder; a block is restored once, at the first text that reads
+// like its marker, and is not searched for markers of its kind again; styles are restored before
+// scripts, so that a script inside a style comes back; a block marker's ">" ends neither a tag
+// begun before the marker nor a value, so that a block inside an attribute value comes back as it
+// was; an unquoted value ends at a line break as at a blank. Only for tests and the fuzz target, on
+// small documents.
 
 #include "app/documents.h"
 #include "editor/textbuffer.h"
@@ -108,8 +112,9 @@ inline QString protectBlocks(QString text, int kind, Run& run) {
     return text;
 }
 
-// Every marker of every index from 0 upward replaced; the characters a restore put in
-// are never searched again (the mend).
+// For every index from 0 upward, the first marker outside the blocks restored so far
+// replaced (the mends: a block comes back once, and what a restore put in is never
+// searched again).
 inline QString restoreBlocks(QString text, int kind, const Run& run) {
     const std::vector<QString>& list = kind == 0 ? run.scriptBlocks : run.styleBlocks;
     std::vector<bool> restored(text.size(), false);
@@ -127,7 +132,7 @@ inline QString restoreBlocks(QString text, int kind, const Run& run) {
             text = text.left(q - 1) + by + text.mid(q - 1 + m.size());
             restored.erase(restored.begin() + (q - 1), restored.begin() + (q - 1 + m.size()));
             restored.insert(restored.begin() + (q - 1), by.size(), true);
-            p = q + int(by.size());
+            break;
         }
     }
     return text;
@@ -142,13 +147,54 @@ inline bool isInsideTag(const QString& text, int q) {
     return gt < lt;
 }
 
+// The length of the block marker ("<!--script" or "<!--style" in any letter case, one
+// or more digits, "-->") that begins at position k, 0 when none begins there.
+inline int markerAt(const QString& s, int k) {
+    for (const QString& kind : {QStringLiteral("<!--script"), QStringLiteral("<!--style")}) {
+        if (asciiLower(s.mid(k - 1, kind.size())) != kind) continue;
+        int d = k + int(kind.size()); // the first digit's position
+        const int digits = d;
+        while (d <= s.size() && s[d - 1] >= u'0' && s[d - 1] <= u'9')
+            ++d;
+        if (d == digits || s.mid(d - 1, 3) != QStringLiteral("-->")) continue;
+        return d + 2 - k + 1;
+    }
+    return 0;
+}
+
+// The first ">" at or after position `from`, passing over every block marker that
+// begins there or later; 0 for none.
+inline int tagEnd(const QString& s, int from) {
+    for (int k = std::max(from, 1); k <= s.size();) {
+        if (const int m = markerAt(s, k)) {
+            k += m;
+            continue;
+        }
+        if (s[k - 1] == u'>') return k;
+        ++k;
+    }
+    return 0;
+}
+
 inline QString firstTag(const QString& s) {
     const qsizetype gt = s.indexOf(u'>');
-    qsizetype lt = s.indexOf(u'<');
+    const qsizetype lt = s.indexOf(u'<');
     if (gt < 0) return {};
-    if (lt < 0) lt = 0;
+    if (lt < 0) return s.left(gt + 1);
     if (gt < lt) return {};
-    return s.mid(lt, gt - lt + 1);
+    const int end = tagEnd(s, int(lt) + 2); // from the character behind the "<"
+    if (end == 0) return {};
+    return s.mid(lt, end - lt);
+}
+
+// The first of a blank, CR and LF at or after position `from`; 0 for none.
+inline int blankOrLineBreak(const QString& s, int from) {
+    int first = 0;
+    for (const QString& c : {QStringLiteral(" "), QStringLiteral("\r"), QStringLiteral("\n")}) {
+        const int at = posCase(c, s, from);
+        if (at != 0 && (first == 0 || at < first)) first = at;
+    }
+    return first;
 }
 
 inline QString rewriteTag(const QString& s) {
@@ -168,14 +214,14 @@ inline QString rewriteTag(const QString& s) {
             end = posCase(QStringLiteral("\""), tag, start);
         } else {
             start = e + 1;
-            end = posCase(QStringLiteral(" "), tag, start);
+            end = blankOrLineBreak(tag, start);
         }
         if (end == 0) {
             const int paren = posCase(QStringLiteral(")"), tag, start);
             if (paren != 0)
                 end = paren + 1;
             else
-                end = posCase(QStringLiteral(">"), tag, start);
+                end = tagEnd(tag, start);
         }
         if (end == 0) break;
         values[i] = tag.mid(start - 1, end - start);
@@ -209,8 +255,9 @@ inline QString rewriteTags(QString text) {
         if ((first4.contains(QStringLiteral("<br")) || first4.contains(QStringLiteral("<hr")) ||
              first4 == QStringLiteral("<img") || first4 == QStringLiteral("<inp")) &&
             !newTag.endsWith(QStringLiteral("/>"))) {
-            const qsizetype gt = newTag.indexOf(u'>');
-            newTag = newTag.left(gt) + QStringLiteral(" />") + newTag.mid(gt + 1);
+            // No ">" when the removal of quotes has made the tag's end a marker's.
+            if (const int gt = tagEnd(newTag, 2); gt != 0)
+                newTag = newTag.left(gt - 1) + QStringLiteral(" />") + newTag.mid(gt);
         }
         text = text.left(s - 1) + newTag + text.mid(s - 1 + oldTag.size());
         p = std::max(s - 1, 1) + int(oldTag.size());
@@ -330,8 +377,8 @@ inline QString cleanHtmlCode(QString text, Run& run) {
         p = q + 2;
     }
 
-    text = restoreBlocks(text, 0, run);
     text = restoreBlocks(text, 1, run);
+    text = restoreBlocks(text, 0, run);
 
     // The skeleton.
     const auto has = [&text](const char* s) { return pos(QString::fromLatin1(s), text, 1) != 0; };

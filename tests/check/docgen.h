@@ -3,8 +3,9 @@
 // Random documents for the differential test and the fuzz target's seeds: tags of the
 // check's kinds in every letter case, with and without attributes, quotes (closed,
 // open, single), line breaks inside tags, missing and surplus closings, script and
-// style blocks (some unterminated), comments, declarations, entities, stray "<" and
-// ">", and text that looks like the check's own markers.
+// style blocks (some unterminated, some nested, some inside attribute values),
+// comments, declarations, entities, stray "<" and ">", and text that looks like the
+// check's own markers.
 
 #include <QString>
 #include <random>
@@ -133,7 +134,9 @@ private:
                 break;
             case 2:
                 out += u"=\""_s +
-                       pick({u"Some Value", u"a=b&C=D", u"", u"param0", u"x>y", u"p(1)"}) + u"\""_s;
+                       pick({u"Some Value", u"a=b&C=D", u"", u"param0", u"x>y", u"p(1)",
+                             u"<script>S(1)</script>", u"<STYLE>b{}</STYLE>"}) +
+                       u"\""_s;
                 break;
             case 3:
                 out += u"='"_s + pick({u"single quoted", u"One"}) + u"'"_s;
@@ -142,7 +145,8 @@ private:
                 out += u"=\""_s + pick({u"never closed", u"Open"}); // quote left open
                 break;
             case 5:
-                out += u"="_s + pick({u"go(Here)", u"f(a,b", u"a\"b"});
+                out += u"="_s + pick({u"go(Here)", u"f(a,b", u"a\"b", u"<script>s</script>",
+                                      u"<!--scr\"ipt0-->"});
                 break;
             case 6:
                 out += u"= "_s + pick({u"X", u"y"});
@@ -187,7 +191,8 @@ private:
         for (int i = 0; i < n; ++i)
             out += pick({u"var X = \"<B>\";", u"if (a < b && c > d) {}", u"\r\n",
                          u"document.write('<DIV>');", u"<!--script0-->", u"<!--style1-->",
-                         u"p { color: RED }", u"<script>", u"</div>", u"&NBSP;"});
+                         u"p { color: RED }", u"<script>", u"</div>", u"&NBSP;",
+                         u"<script>W(2)</script>", u"<style>i{}</style>"});
         if (!chance(12)) out += u"</"_s + tag + u">"_s;
         return out;
     }
@@ -237,6 +242,11 @@ private:
         u"<x a=\"<i>\">",
         u"<style</style>",
         u"<script</script>",
+        u"<a title=\"<script>x</script>\">",
+        u"<STYLE>p{}<script>A()</script></STYLE>",
+        u"<IMG SRC=<script>s</script>>",
+        u"<p <!--scr\"ipt0-->",
+        u"<TD WIDTH=10\r\nHEIGHT=20>",
     };
 
     template <typename List> QString pick(const List& list) {

@@ -165,6 +165,11 @@ TEST(CheckTags, FirstTag) {
     EXPECT_EQ(utf8(firstTag(u"ab>c"_s)), utf8(u"ab>"_s)); // no "<": from the first character
     EXPECT_EQ(firstTag(u"a>b<c>"_s), QString());          // ">" in front of the first "<"
     EXPECT_EQ(firstTag(u"<abc"_s), QString());
+    // A block marker's ">" does not end a tag begun before it; a marker is a tag itself.
+    EXPECT_EQ(utf8(firstTag(u"<a title=\"<!--script0-->\">x"_s)),
+              utf8(u"<a title=\"<!--script0-->\">"_s));
+    EXPECT_EQ(utf8(firstTag(u"<!--STYLE12-->x>"_s)), utf8(u"<!--STYLE12-->"_s));
+    EXPECT_EQ(firstTag(u"<p <!--script0-->"_s), QString());
 }
 
 TEST(CheckTags, RewriteEveryTag) {
@@ -206,6 +211,16 @@ TEST(CheckTags, RewriteEveryTag) {
         {u"x<P \"X\">y<B>"_s, u"x<p x>y<b>"_s},
         // ... and a longer one is searched again where it holds a "<".
         {u"x<a x=1 y=<b>"_s, u"x<a x=\"1\" y=\"<b>"_s},
+        // A block marker inside a tag stays whole: the tag and an unquoted value go on
+        // behind it, and it gets no quote or " />" of its own.
+        {u"<A TITLE=\"<!--script0-->\">"_s, u"<a title=\"<!--script0-->\">"_s},
+        {u"<A HREF=<!--script0-->>"_s, u"<a href=\"<!--script0-->\">"_s},
+        {u"<IMG SRC=<!--style1-->>"_s, u"<img src=\"<!--style1-->\" />"_s},
+        {u"<!--script0--><B>"_s, u"<!--script0--><b>"_s},
+        {u"<!--scriptx--><B>"_s, u"<!--scriptx--><b>"_s},
+        // A line break ends an unquoted value as a blank does.
+        {u"<TD WIDTH=10\r\nHEIGHT=20>"_s, u"<td width=\"10\"\r\nheight=\"20\">"_s},
+        {u"<td a=1\nb=2\rc=3>"_s, u"<td a=\"1\"\nb=\"2\"\rc=\"3\">"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(rewriteTags(c.text)), utf8(c.expected)) << utf8(c.text);
@@ -440,6 +455,65 @@ TEST(CheckCommand, EdgeCasesOfTheWholeCheck) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(runCheck(c.text).text), utf8(c.expected)) << utf8(c.text);
+}
+
+TEST(CheckCommand, BlocksAndValuesComeBackWhole) {
+    struct Case {
+        QString text, expected;
+    };
+    const QString head = u"<!DOCTYPE html>\r\n<html><head>"_s;
+    const QString generator = u"<meta name=GENERATOR content=Brelto>\r\n</head>"_s;
+    const Case cases[] = {
+        // A script inside a style block: the style's restoring brings the script's
+        // marker back, which the script's restoring then finds.
+        {u"<html><head><style>p{}<script>alert(1)</script></style></head><body></body></html>"_s,
+         head + u"\r\n<style>p{}\r\n<script>alert(1)</script></style>"_s + generator +
+             u"<body></body></html>"_s},
+        // A block inside an attribute value, quoted or not: its marker is not cut by the
+        // tag's rewriting, so the block comes back (on a line of its own, as every block).
+        {u"<html><head></head><body><a title=\"<script>x</script>\" "
+         u"onclick=<SCRIPT>y</SCRIPT>>L</a><IMG SRC=<style>s</style>></body></html>"_s,
+         head + generator +
+             u"<body><a title=\"\r\n<script>x</script>\" onclick=\"\r\n<SCRIPT>y</SCRIPT>\">L</a>"
+             u"<img src=\"\r\n<style>s</style>\" /></body></html>"_s},
+        // Unquoted values across line breaks stay apart.
+        {u"<html><head></head><body><TABLE><TR><TD WIDTH=10\r\nHEIGHT=20\r\nALIGN=left>x"
+         u"</TD></TR></TABLE></body></html>"_s,
+         head + generator +
+             u"<body><table><tr><td width=\"10\" height=\"20\" align=\"left\">x</td></tr>"
+             u"</table></body></html>"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(utf8(runCheck(c.text).text), utf8(c.expected)) << utf8(c.text);
+}
+
+TEST(CheckBlocks, EachBlockComesBackOnce) {
+    // The page's own comments that read like a marker stay comments: a block is not
+    // copied once for each of them (a page of such comments could make the check
+    // run out of memory). One in front of the block's marker takes its place.
+    ProtectedBlocks blocks;
+    blocks.script = {u"<script>A()</script>"_s};
+    blocks.style = {u"<style>p{}</style>"_s};
+    struct Case {
+        QString text, expected;
+        BlockKind kind;
+    };
+    const Case cases[] = {
+        {u"<!--script0-->x<!--SCRIPT0--><!--script0-->"_s,
+         u"\r\n<script>A()</script>x<!--SCRIPT0--><!--script0-->"_s, BlockKind::Script},
+        {u"<!--style0--><!--style0--><!--style0-->"_s,
+         u"\r\n<style>p{}</style><!--style0--><!--style0-->"_s, BlockKind::Style},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(utf8(restoreBlocks(c.text, c.kind, blocks)), utf8(c.expected));
+
+    QString page = u"<html><head></head><body><!--script0--><script>big()</script>"_s;
+    for (int i = 0; i < 1000; ++i)
+        page += u"<!--script0-->"_s;
+    const Checked r = runCheck(page + u"</body></html>"_s);
+    EXPECT_EQ(r.text.count(u"big()"_s), 1);
+    EXPECT_EQ(r.text.count(u"<!--script0-->"_s), 1001); // as many as the page had
+    EXPECT_TRUE(r.text.contains(u"<body>\r\n<script>big()</script><!--script0-->"_s));
 }
 
 // Records the busy pointer around what the command shows.

@@ -15,6 +15,7 @@
 #include "settings/settingsfile.h"
 #include "settings/setupmodel.h"
 #include "settings/ui/setupdialog.h"
+#include "tables/ui/newtabledialog.h"
 #include "tables/ui/tableeditdialogs.h"
 #include "tools/updater.h"
 
@@ -216,6 +217,7 @@ void MainWindow::createDialogs() {
             m_interaction->registerDialog(view);
         for (DialogView* view : createTableEditDialogs(this))
             m_interaction->registerDialog(view);
+        m_interaction->registerDialog(new NewTableDialog(this, *m_interaction));
     }
 }
 

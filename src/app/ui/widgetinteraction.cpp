@@ -7,16 +7,24 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace brelto {
@@ -50,6 +58,61 @@ QList<Answer> answersOf(Buttons buttons) {
         break;
     }
     return {Answer::Yes, Answer::No, Answer::Cancel};
+}
+
+// Up to this size a message is a plain box; beyond it (the report of a check that
+// repaired 100,000 tags, say) a box would grow past the screen, so the text goes into
+// a scrolling field of a window that fits the screen.
+constexpr int kPlainBoxLines = 30;
+constexpr int kPlainBoxCharacters = 3000;
+
+bool fitsPlainBox(const QString& text) {
+    return text.size() <= kPlainBoxCharacters && text.count(u'\n') < kPlainBoxLines;
+}
+
+void showLongMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(kCaption);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row, 1);
+    QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
+    switch (icon) {
+    case QMessageBox::Information:
+        pixmap = QStyle::SP_MessageBoxInformation;
+        break;
+    case QMessageBox::Warning:
+        pixmap = QStyle::SP_MessageBoxWarning;
+        break;
+    case QMessageBox::Critical:
+        pixmap = QStyle::SP_MessageBoxCritical;
+        break;
+    default:
+        break;
+    }
+    if (pixmap != QStyle::SP_CustomBase) {
+        auto* iconLabel = new QLabel(&dialog);
+        const int extent = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+        iconLabel->setPixmap(dialog.style()->standardIcon(pixmap).pixmap(extent, extent));
+        iconLabel->setAlignment(Qt::AlignTop);
+        row->addWidget(iconLabel);
+    }
+    auto* view = new QPlainTextEdit(&dialog);
+    view->setObjectName(QStringLiteral("messageText"));
+    view->setReadOnly(true);
+    view->setPlainText(text);
+    row->addWidget(view, 1);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    dialog.resize(qMin(720, area.width() * 3 / 4), qMin(520, area.height() * 3 / 4));
+    ok->setFocus();
+    dialog.exec();
 }
 
 QMessageBox::ButtonRole roleOf(Answer answer) {
@@ -103,6 +166,10 @@ void WidgetInteraction::message(const QString& text, MessageKind kind) {
     case MessageKind::Error:
         icon = QMessageBox::Critical;
         break;
+    }
+    if (!fitsPlainBox(text)) {
+        showLongMessage(m_window, icon, text);
+        return;
     }
     QMessageBox box(icon, kCaption, text, QMessageBox::NoButton, m_window);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
