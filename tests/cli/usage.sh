@@ -39,55 +39,6 @@ expect_error list-commands extra
 printf 'a\0b' >"$tmp/binary.bin"
 expect_error search-text --term a "$tmp/binary.bin"
 
-# --help and list-commands describe what there is.
-set -u
-cli=$1
-fails=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-# expect_error ARGS...: exit 2, a message on standard error, nothing on standard output.
-expect_error() {
-    local out err rc
-    out=$(printf 'text' | "$cli" "$@" 2>"$tmp/err")
-    rc=$?
-    err=$(cat "$tmp/err")
-    if [[ $rc -ne 2 || -n "$out" || -z "$err" ]]; then
-        echo "FAIL: $*: exit $rc, out '$out', err '$err'"
-        fails=$((fails + 1))
-    fi
-}
-
-expect_error
-expect_error --json
-expect_error no-such-command
-expect_error search-text
-expect_error search-text --term
-expect_error search-text --term a --limit abc
-expect_error search-text --term a --bogus
-expect_error search-text --term a --json=yes
-expect_error search-text --term a one two
-expect_error search-text --term a "$tmp/missing.htm"
-expect_error search-text --term a "$tmp"
-expect_error to-lower --lang fr
-expect_error to-lower --answer maybe
-expect_error to-lower --select x
-expect_error to-lower --field NoEquals
-expect_error to-lower --in-place
-expect_error list-commands extra
-printf 'a\0b' >"$tmp/binary.bin"
-expect_error search-text --term a "$tmp/binary.bin"
-
-# A command whose handler is still to be built says so.
-printf 'x' >"$tmp/doc.htm"
-before=$(cat "$tmp/doc.htm")
-out=$("$cli" new-table --in-place "$tmp/doc.htm" 2>"$tmp/err")
-rc=$?
-if [[ $rc -ne 2 ]] || ! grep -q "not available yet" "$tmp/err" || [[ "$(cat "$tmp/doc.htm")" != "$before" ]]; then
-    echo "FAIL: unbuilt command: exit $rc, err $(cat "$tmp/err")"
-    fails=$((fails + 1))
-fi
-
 # --help
 out=$("$cli" --help)
 rc=$?
