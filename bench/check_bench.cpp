@@ -31,7 +31,7 @@ void BM_CheckCommand(benchmark::State& state) {
         AppState app;
         app.fileName = QStringLiteral("/tmp/page.html");
         CommandContext ctx{editor, ui, app};
-        paragraph1Click(ctx);
+        Paragraph1Click(ctx);
         benchmark::DoNotOptimize(editor.textLength());
     }
     state.SetBytesProcessed(state.iterations() * text.size() * 2);
@@ -57,7 +57,7 @@ void BM_CheckBalanceDiv(benchmark::State& state) {
     for (auto _ : state) {
         CheckRun run;
         benchmark::DoNotOptimize(
-            balanceTags(text, QStringLiteral("<td"), QStringLiteral("</td>"), run));
+            BalanceTags(text, QStringLiteral("<td"), QStringLiteral("</td>"), run));
     }
 }
 BENCHMARK(BM_CheckBalanceDiv)->Apply(pageArgs);

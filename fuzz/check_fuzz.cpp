@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppState app;
     app.fileName = fileName;
     CommandContext ctx{editor, ui, app};
-    paragraph1Click(ctx);
+    Paragraph1Click(ctx);
 
     const bool blank = oracle::trimD(text).isEmpty();
     failIf(ui.messages().size() != (blank ? 0 : 1), "not exactly one report");
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (size <= 4096) {
         TextBuffer slow(text);
-        const QString report = oracle::paragraph1Click(slow, fileName, app.language);
+        const QString report = oracle::Paragraph1Click(slow, fileName, app.language);
         failIf(slow.text() != editor.text(), "text differs from the literal rules");
         failIf(!blank && ui.messages().value(0) != report, "report differs from the literal rules");
         failIf(slow.selStart() != editor.selStart() || slow.selLength() != editor.selLength(),

@@ -105,7 +105,7 @@ const std::vector<CommandDef> kCommands = {
     {"RemoveFormat1Click",      "remove-format", 164, u"Schriftformatierung entfernen", 95, u"", "",             "HTML",           true,  Bottom,  7, -1, "format-text-clear",       RemoveFormat1Click},
     {"Replace3Click",           "replace-umlauts", 165, u"Ersetze Umlaute...",     -1, u"",      "",             "HTML",           false, None,    0, -1, "format-entities",         Replace3Click},
     {"MakeEntitie1Click",       "char-code",     166, u"Zeichencode erstellen",    -1, u"",      "",             "HTML",           false, None,    0, -1, "format-char-code",        MakeEntitie1Click},
-    {"Paragraph1Click",         "check",         167, u"Prüfe HTML",               -1, u"",      "",             "HTML",           true,  None,    0, -1, "tools-check-html",        paragraph1Click},
+    {"Paragraph1Click",         "check",         167, u"Prüfe HTML",               -1, u"",      "",             "HTML",           true,  None,    0, -1, "tools-check-html",        Paragraph1Click},
     {"MakeStringVariable1Click","js-string",     168, u"Erstelle Javascript String Variable", -1, u"", "",       "HTML",           false, None,    0, -1, "format-js-string",        MakeStringVariable1Click},
     {"Kommentar1Click",         "comment",       207, u"Kommentar",                -1, u"",      "",             "HTML",           false, None,    0, -1, "format-comment",          Kommentar1Click},
     {"Sonderzeichen1Click",     "",              208, u"Sonderzeichen",            -1, u"",      "",             "HTML",           false, None,    0, -1, "insert-special-char",     nullptr},

@@ -265,7 +265,7 @@ bool fileSave(CommandContext& ctx) {
     if (!encoding.trimmed().isEmpty() && asciiLower(encoding.trimmed()) != QLatin1String("default"))
         return saveWithEncoding(ctx, app.fileName, encoding);
 
-    setGeneratorMeta(ctx.editor);
+    SetGeneratorMeta(ctx.editor);
     TextFormat format = app.format;
     QString error;
     switch (writeDocument(ctx, app.fileName, format, &error)) {
@@ -377,7 +377,7 @@ bool formCloseQuery(CommandContext& ctx) {
     return !ctx.app.saveCancelled;
 }
 
-void setGeneratorMeta(EditorOps& editor) {
+void SetGeneratorMeta(EditorOps& editor) {
     const QString text = editor.text();
     const QString lower = asciiLower(text);
     const qsizetype bare = lower.indexOf(QLatin1String("<meta name=generator"));

@@ -81,18 +81,18 @@ CheckedText checkHtmlText(const QString& text, int language) {
         {u"<h6", u"</h6>"},
     };
     for (const auto& kind : kEmptyKinds)
-        removeEmptyElements(t, QStringView(kind[0]), QStringView(kind[1]), run.emptyTagCount);
+        RemoveEmptyElements(t, QStringView(kind[0]), QStringView(kind[1]), run.EmptyTagCount);
     const QString summary = tr2(language, QStringLiteral("Leere Tags entfernt."),
                                 QStringLiteral("Blank tags removed."));
 
     markAllDisabledTags(t);
 
     QString report = message(32, language) + crlf() + run.report;
-    if (run.emptyTagCount > 0) report += crlf() + summary;
+    if (run.EmptyTagCount > 0) report += crlf() + summary;
     return {t.take(), report};
 }
 
-void paragraph1Click(CommandContext& ctx) {
+void Paragraph1Click(CommandContext& ctx) {
     QString before = ctx.editor.text();
     if (isBlank(before)) return;
     const QString extension = extensionOf(ctx.app.fileName);
@@ -111,7 +111,7 @@ void paragraph1Click(CommandContext& ctx) {
             // The generator line is stamped as saving stamps it, on a copy, so that the
             // whole check stays one step for Undo.
             TextBuffer stamped(std::exchange(checked.text, {}));
-            setGeneratorMeta(stamped);
+            SetGeneratorMeta(stamped);
             after = stamped.text();
             selStart = stamped.selStart();
             selLength = stamped.selLength();

@@ -78,10 +78,10 @@ void cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run);
 void balanceKinds(IndexedText& text, const std::vector<std::pair<QString, QString>>& kinds,
                   CheckRun& run);
 // The restoring and marking of all five structural kinds at once, with the result of
-// markDisabledTags applied for "<!iv", "<!pan", "<!able", "<!d" and "<!r" in turn.
+// MarkDisabledTags applied for "<!iv", "<!pan", "<!able", "<!d" and "<!r" in turn.
 void markAllDisabledTags(IndexedText& text);
-// removeEmptyElements over the index.
-void removeEmptyElements(IndexedText& text, QStringView opening, QStringView closing,
-                         int& emptyTagCount);
+// RemoveEmptyElements over the index.
+void RemoveEmptyElements(IndexedText& text, QStringView opening, QStringView closing,
+                         int& EmptyTagCount);
 
 } // namespace brelto::checktext

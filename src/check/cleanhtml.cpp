@@ -9,7 +9,7 @@ namespace brelto {
 
 using namespace checktext;
 
-int findTextNoCase(const QString& sub, const QString& text, int start, int editorLength) {
+int FindTextNoCase(const QString& sub, const QString& text, int start, int editorLength) {
     if (isBlank(text) || isBlank(sub)) return 0;
     if (sub.size() > editorLength || start >= editorLength) return 0;
     if (start < 1) start = 1;
@@ -17,10 +17,10 @@ int findTextNoCase(const QString& sub, const QString& text, int start, int edito
                                   offsetOf(start), false));
 }
 
-QString getDocType(const QString& text, int editorLength) {
-    const int begin = findTextNoCase(QStringLiteral("<!DOCTYPE"), text, 1, editorLength);
+QString GetDocType(const QString& text, int editorLength) {
+    const int begin = FindTextNoCase(QStringLiteral("<!DOCTYPE"), text, 1, editorLength);
     if (begin == 0) return {};
-    const int end = findTextNoCase(QStringLiteral(">"), text, begin, editorLength);
+    const int end = FindTextNoCase(QStringLiteral(">"), text, begin, editorLength);
     if (end == 0) return {};
     return text.mid(offsetOf(begin), end - begin + 1);
 }
@@ -85,7 +85,7 @@ bool checktext::protectBlocksInto(QStringView text, BlockKind kind, ProtectedBlo
     return true;
 }
 
-QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& blocks) {
+QString ProtectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& blocks) {
     QString out;
     return protectBlocksInto(text, kind, blocks, out) ? out : text;
 }
@@ -125,12 +125,12 @@ bool checktext::restoreBlocksInto(QStringView text, BlockKind kind, const Protec
     return true;
 }
 
-QString restoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks) {
+QString RestoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks) {
     QString out;
     return restoreBlocksInto(text, kind, blocks, out) ? out : text;
 }
 
-bool isInsideTag(QStringView text, int position) {
+bool IsInsideTag(QStringView text, int position) {
     const qsizetype from = qBound<qsizetype>(0, offsetOf(position), text.size());
     const qsizetype gt = text.indexOf(u'>', from);
     if (gt < 0) return true;
@@ -226,7 +226,7 @@ void checktext::completeSkeletonInPlace(QString& t, int editorLength) {
         return indexOfTerm(t, QStringView(term), from, false);
     };
     if (find(u"<html") < 0) {
-        const QString declaration = getDocType(t, editorLength);
+        const QString declaration = GetDocType(t, editorLength);
         if (!declaration.isEmpty()) t.remove(t.indexOf(declaration), declaration.size());
         t = declaration + crlf() + QStringLiteral("<html>") + t;
     }
@@ -282,7 +282,7 @@ constexpr std::array<TagPair, 20> kBalancedKinds{{
 } // namespace
 
 void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run) {
-    const QString saved = getDocType(text, run.editorLength);
+    const QString saved = GetDocType(text, run.editorLength);
 
     // Each step writes into the text's spare buffer, so a large document costs two
     // buffers for the whole run rather than a fresh one per step.
@@ -341,7 +341,7 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
     }
 }
 
-QString cleanHtmlCode(const QString& text, CheckRun& run) {
+QString CleanHtmlCode(const QString& text, CheckRun& run) {
     IndexedText t{QString()};
     cleanHtmlCodeInto(t, text, run);
     return t.take();

@@ -31,10 +31,10 @@ enum class BlockKind { Script = 0, Style = 1 };
 struct CheckRun {
     int language = kEnglish;
     QString report;        // the balance analysis's lines, without heading or summary
-    int emptyTagCount = 0; // elements the empty-element removal took out
+    int EmptyTagCount = 0; // elements the empty-element removal took out
     ProtectedBlocks blocks;
     // Length of the text the editor holds while the new text is computed (the old
-    // document): findTextNoCase measures its limits against it, not against the text
+    // document): FindTextNoCase measures its limits against it, not against the text
     // it searches.
     int editorLength = 0;
 };
@@ -42,21 +42,21 @@ struct CheckRun {
 // First occurrence of `sub` in `text` at or after position `start`, ignoring case;
 // 0 when `text` or `sub` is blank, when `sub` is longer than `editorLength` or when
 // `start` is not below `editorLength`. Only the first 100 characters of `sub` count.
-int findTextNoCase(const QString& sub, const QString& text, int start, int editorLength);
+int FindTextNoCase(const QString& sub, const QString& text, int start, int editorLength);
 // From the first "<!DOCTYPE" to the first ">" behind it; empty when either is missing.
-QString getDocType(const QString& text, int editorLength);
+QString GetDocType(const QString& text, int editorLength);
 
-QString protectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& blocks);
+QString ProtectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& blocks);
 // The first marker of each block of `kind` becomes a line break and the block; a
 // further text that reads like the same marker (the page's own, say a comment
 // "<!--script0-->") stays as it is. A block's own text is not searched for markers
 // again. So every block comes back exactly once, and no page can make the check
 // copy a block once per marker-like comment until memory runs out.
-QString restoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks);
+QString RestoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks);
 
 // Whether position `position` lies inside a tag: no ">" follows, or a ">" follows
 // before the next "<".
-bool isInsideTag(QStringView text, int position);
+bool IsInsideTag(QStringView text, int position);
 // Every line break inside a tag becomes one blank (of two in a row only the first).
 QString joinLineBreaksInTags(const QString& text);
 // The replacement table of the check, row by row.
@@ -66,31 +66,31 @@ QString completeSkeleton(const QString& text, int editorLength);
 
 // The first tag of `s`: from its first "<" (or its start) to its first ">"; empty
 // when there is no ">" or the ">" lies in front of the first "<".
-QString firstTag(QStringView s);
+QString FirstTag(QStringView s);
 // The first tag of `s` in lower case with every attribute value in double quotes and
 // in its own letter case (at most eleven values; the rest is lower-cased).
-QString rewriteTag(QStringView s);
+QString RewriteTag(QStringView s);
 // Every tag of the text rewritten, and br, hr, img and input closed as "... />".
 QString rewriteTags(const QString& text);
 
 // One tag kind's openings (a lower-case prefix such as "<div" or "<b>") paired with
 // its closings; unpaired openings disabled, surplus closings blanked out, each repair
 // reported in `run.report`. The text keeps its length.
-QString balanceTags(const QString& text, const QString& opening, const QString& closing,
+QString BalanceTags(const QString& text, const QString& opening, const QString& closing,
                     CheckRun& run);
 // The opening prefix at `position` disabled ("<div" to "<!iv"), or the closing tag
 // there blanked out; found by searching from position - 1.
-QString disableTag(const QString& text, int position, const QString& tag);
+QString DisableTag(const QString& text, int position, const QString& tag);
 // The disabled openings behind the first "<body" restored, each marked "<!CheckThis>";
 // `disabled` is "<!iv", "<!pan", "<!able", "<!d" or "<!r". The text is trimmed first.
-QString markDisabledTags(const QString& text, const QString& disabled);
+QString MarkDisabledTags(const QString& text, const QString& disabled);
 // Elements of one kind whose content is empty or a non-breaking space taken out;
-// adds to `emptyTagCount`.
-QString removeEmptyElements(const QString& text, const QString& opening, const QString& closing,
-                            int& emptyTagCount);
+// adds to `EmptyTagCount`.
+QString RemoveEmptyElements(const QString& text, const QString& opening, const QString& closing,
+                            int& EmptyTagCount);
 
 // The new text of the check's analysis; appends the balance lines to `run.report`.
-QString cleanHtmlCode(const QString& text, CheckRun& run);
+QString CleanHtmlCode(const QString& text, CheckRun& run);
 
 // The whole check of a document text, before the generator line is stamped: the
 // analysis, the empty-element removal and the restoring of disabled tags.
@@ -101,6 +101,6 @@ struct CheckedText {
 CheckedText checkHtmlText(const QString& text, int language);
 
 // The command: the editor's document rewritten as one undo step, the report shown.
-void paragraph1Click(CommandContext& ctx);
+void Paragraph1Click(CommandContext& ctx);
 
 } // namespace brelto

@@ -97,7 +97,7 @@ void checktext::balanceKinds(IndexedText& text,
         balanceOne(text, opening, closing, run);
 }
 
-QString balanceTags(const QString& text, const QString& opening, const QString& closing,
+QString BalanceTags(const QString& text, const QString& opening, const QString& closing,
                     CheckRun& run) {
     if (opening.isEmpty() || closing.isEmpty()) return text;
     IndexedText indexed(text);
@@ -105,7 +105,7 @@ QString balanceTags(const QString& text, const QString& opening, const QString& 
     return indexed.take();
 }
 
-QString disableTag(const QString& text, int position, const QString& tag) {
+QString DisableTag(const QString& text, int position, const QString& tag) {
     const qsizetype at = indexOfTerm(text, tag, qMax<qsizetype>(offsetOf(position - 1), 0), false);
     if (at < 0) return text;
     QString t = text;
@@ -203,7 +203,7 @@ void checktext::markAllDisabledTags(IndexedText& text) {
     });
 }
 
-QString markDisabledTags(const QString& text, const QString& disabled) {
+QString MarkDisabledTags(const QString& text, const QString& disabled) {
     const Restore* form = nullptr;
     const QString lowerDisabled = asciiLower(disabled);
     for (const Restore& r : kRestore)

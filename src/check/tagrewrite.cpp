@@ -50,7 +50,7 @@ qsizetype unquotedValueEnd(QStringView tag, qsizetype from) {
 
 } // namespace
 
-QString firstTag(QStringView s) {
+QString FirstTag(QStringView s) {
     const qsizetype gt = s.indexOf(u'>');
     if (gt < 0) return {};
     qsizetype lt = s.indexOf(u'<');
@@ -143,8 +143,8 @@ void closeEmptyElement(QString& out, qsizetype start) {
 
 } // namespace
 
-QString rewriteTag(QStringView s) {
-    const QString tag = firstTag(s);
+QString RewriteTag(QStringView s) {
+    const QString tag = FirstTag(s);
     QString out;
     rewriteTagInto(tag, out);
     return out;
@@ -231,8 +231,8 @@ QString rewriteTags(const QString& text) {
     return out;
 }
 
-void checktext::removeEmptyElements(IndexedText& indexed, QStringView opening, QStringView closing,
-                                    int& emptyTagCount) {
+void checktext::RemoveEmptyElements(IndexedText& indexed, QStringView opening, QStringView closing,
+                                    int& EmptyTagCount) {
     if (opening.isEmpty() || closing.isEmpty()) return;
     const QString& text = indexed.text();
     const qsizetype n = text.size();
@@ -282,7 +282,7 @@ void checktext::removeEmptyElements(IndexedText& indexed, QStringView opening, Q
         if (close < 0) continue;
         if (!emptyContent(gt, close)) continue;
         removals.push_back({b, close + closing.size(), content});
-        ++emptyTagCount;
+        ++EmptyTagCount;
         // The rule searches on two characters behind the element's start in the
         // shortened text: inside what was kept, or past two characters of what follows.
         from = removals.back().to + qMax<qsizetype>(0, 2 - content.size());
@@ -300,11 +300,11 @@ void checktext::removeEmptyElements(IndexedText& indexed, QStringView opening, Q
     });
 }
 
-QString removeEmptyElements(const QString& text, const QString& opening, const QString& closing,
-                            int& emptyTagCount) {
+QString RemoveEmptyElements(const QString& text, const QString& opening, const QString& closing,
+                            int& EmptyTagCount) {
     IndexedText indexed(text);
-    checktext::removeEmptyElements(indexed, asciiLower(opening), asciiLower(closing),
-                                   emptyTagCount);
+    checktext::RemoveEmptyElements(indexed, asciiLower(opening), asciiLower(closing),
+                                   EmptyTagCount);
     return indexed.take();
 }
 

@@ -147,7 +147,7 @@ QString SetSpanAttribute(const QString& s, int hint, int mergeCount, int editorL
     if (matchesAt(trimmed, 0, cellTag))
         p = 0;
     else if (matchesAt(trimmed, 0, u"<tr"))
-        p = findTextNoCase(cellTag, s, 1, editorLength) - 1;
+        p = FindTextNoCase(cellTag, s, 1, editorLength) - 1;
     for (qsizetype k = hint; p < 0 && k >= 1; --k)
         if (matchesAt(s, k - 1, cellTag)) p = k - 1;
     if (p < 0) return s;

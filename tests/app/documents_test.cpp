@@ -178,7 +178,7 @@ TEST_F(Documents, GeneratorStamp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         editor.setText(c.before);
-        setGeneratorMeta(editor);
+        SetGeneratorMeta(editor);
         EXPECT_EQ(editor.text(), c.after);
     }
 }

@@ -58,13 +58,13 @@ inline QString replaceEvery(QString text, const QString& find, const QString& by
 
 struct Run {
     int language = kEnglish;
-    QString checkReport;
-    int emptyTagCount = 0;
+    QString CheckReport;
+    int EmptyTagCount = 0;
     std::vector<QString> scriptBlocks, styleBlocks;
     int editorLength = 0;
 };
 
-inline int findTextNoCase(QString sub, const QString& text, int start, int editorLength) {
+inline int FindTextNoCase(QString sub, const QString& text, int start, int editorLength) {
     if (trimD(text).isEmpty() || trimD(sub).isEmpty()) return 0;
     if (sub.size() > editorLength) return 0;
     if (start >= editorLength) return 0;
@@ -73,10 +73,10 @@ inline int findTextNoCase(QString sub, const QString& text, int start, int edito
     return pos(sub, text, start);
 }
 
-inline QString getDocType(const QString& text, int editorLength) {
-    const int s = findTextNoCase(QStringLiteral("<!DOCTYPE"), text, 1, editorLength);
+inline QString GetDocType(const QString& text, int editorLength) {
+    const int s = FindTextNoCase(QStringLiteral("<!DOCTYPE"), text, 1, editorLength);
     if (s == 0) return {};
-    const int q = findTextNoCase(QStringLiteral(">"), text, s, editorLength);
+    const int q = FindTextNoCase(QStringLiteral(">"), text, s, editorLength);
     if (q == 0) return {};
     return text.mid(s - 1, q - s + 1);
 }
@@ -87,7 +87,7 @@ inline QString marker(int kind, int n) {
            QStringLiteral("-->");
 }
 
-inline QString protectBlocks(QString text, int kind, Run& run) {
+inline QString ProtectBlocks(QString text, int kind, Run& run) {
     const QString opening = kind == 0 ? QStringLiteral("<script") : QStringLiteral("<style");
     const QString closing = kind == 0 ? QStringLiteral("</script>") : QStringLiteral("</style>");
     std::vector<QString>& list = kind == 0 ? run.scriptBlocks : run.styleBlocks;
@@ -115,7 +115,7 @@ inline QString protectBlocks(QString text, int kind, Run& run) {
 // For every index from 0 upward, the first marker outside the blocks restored so far
 // replaced (the mends: a block comes back once, and what a restore put in is never
 // searched again).
-inline QString restoreBlocks(QString text, int kind, const Run& run) {
+inline QString RestoreBlocks(QString text, int kind, const Run& run) {
     const std::vector<QString>& list = kind == 0 ? run.scriptBlocks : run.styleBlocks;
     std::vector<bool> restored(text.size(), false);
     for (int n = 0; n < int(list.size()); ++n) {
@@ -138,7 +138,7 @@ inline QString restoreBlocks(QString text, int kind, const Run& run) {
     return text;
 }
 
-inline bool isInsideTag(const QString& text, int q) {
+inline bool IsInsideTag(const QString& text, int q) {
     const QString rest = text.mid(std::max(q, 1) - 1);
     const qsizetype gt = rest.indexOf(u'>');
     const qsizetype lt = rest.indexOf(u'<');
@@ -176,7 +176,7 @@ inline int tagEnd(const QString& s, int from) {
     return 0;
 }
 
-inline QString firstTag(const QString& s) {
+inline QString FirstTag(const QString& s) {
     const qsizetype gt = s.indexOf(u'>');
     const qsizetype lt = s.indexOf(u'<');
     if (gt < 0) return {};
@@ -197,8 +197,8 @@ inline int blankOrLineBreak(const QString& s, int from) {
     return first;
 }
 
-inline QString rewriteTag(const QString& s) {
-    QString tag = firstTag(s);
+inline QString RewriteTag(const QString& s) {
+    QString tag = FirstTag(s);
     QString values[11];
     std::vector<int> placeholderAt; // from 1, in the tag as it is at the time
     int last = -1;
@@ -248,8 +248,8 @@ inline QString rewriteTags(QString text) {
         const int s = int(text.indexOf(u'<', p - 1)) + 1;
         if (s == 0) break;
         const QString rest = text.mid(s - 1);
-        const QString oldTag = firstTag(rest);
-        QString newTag = rewriteTag(rest);
+        const QString oldTag = FirstTag(rest);
+        QString newTag = RewriteTag(rest);
         if (oldTag.isEmpty()) break;
         const QString first4 = newTag.left(4);
         if ((first4.contains(QStringLiteral("<br")) || first4.contains(QStringLiteral("<hr")) ||
@@ -265,7 +265,7 @@ inline QString rewriteTags(QString text) {
     return text;
 }
 
-inline QString disableTag(QString text, int position, const QString& tag) {
+inline QString DisableTag(QString text, int position, const QString& tag) {
     QString replacement = tag;
     if (tag.contains(QStringLiteral("</")))
         replacement = QString(tag.size(), u' ');
@@ -276,7 +276,7 @@ inline QString disableTag(QString text, int position, const QString& tag) {
     return text;
 }
 
-inline QString balanceTags(QString text, const QString& opening, const QString& closing, Run& run) {
+inline QString BalanceTags(QString text, const QString& opening, const QString& closing, Run& run) {
     std::vector<int> openings, closings;
     for (int p = 1;;) {
         const int s = pos(opening, text, p);
@@ -302,7 +302,7 @@ inline QString balanceTags(QString text, const QString& opening, const QString& 
     QString report;
     for (int k = 0; k < no; ++k) {
         if (pairing[k] != -1) continue;
-        text = disableTag(text, openings[k], opening);
+        text = DisableTag(text, openings[k], opening);
         report += QStringLiteral("\r\n") + message(13, run.language) + u' ' + opening + u' ' +
                   message(12, run.language);
     }
@@ -313,20 +313,20 @@ inline QString balanceTags(QString text, const QString& opening, const QString& 
         int count = 0;
         for (int l = 0; l < nc; ++l) {
             if (named(l)) continue;
-            text = disableTag(text, closings[l], closing);
+            text = DisableTag(text, closings[l], closing);
             ++count;
         }
         report += QStringLiteral("\r\n") + QString::number(count) + message(16, run.language) +
                   closing + message(17, run.language);
     }
-    if (!trimD(report).isEmpty()) run.checkReport += report;
+    if (!trimD(report).isEmpty()) run.CheckReport += report;
     return text;
 }
 
-inline QString cleanHtmlCode(QString text, Run& run) {
-    const QString saved = getDocType(text, run.editorLength);
-    text = protectBlocks(text, 0, run);
-    text = protectBlocks(text, 1, run);
+inline QString CleanHtmlCode(QString text, Run& run) {
+    const QString saved = GetDocType(text, run.editorLength);
+    text = ProtectBlocks(text, 0, run);
+    text = ProtectBlocks(text, 1, run);
     for (int pass = 0; pass < 2; ++pass) {
         text = replaceEvery(text, QStringLiteral("< "), QStringLiteral("<"));
         text = replaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
@@ -373,12 +373,12 @@ inline QString cleanHtmlCode(QString text, Run& run) {
     for (int p = 1;;) {
         const int q = posCase(QStringLiteral("\r\n"), text, p);
         if (q == 0) break;
-        if (isInsideTag(text, q)) text = text.left(q - 1) + u' ' + text.mid(q + 1);
+        if (IsInsideTag(text, q)) text = text.left(q - 1) + u' ' + text.mid(q + 1);
         p = q + 2;
     }
 
-    text = restoreBlocks(text, 1, run);
-    text = restoreBlocks(text, 0, run);
+    text = RestoreBlocks(text, 1, run);
+    text = RestoreBlocks(text, 0, run);
 
     // The skeleton.
     const auto has = [&text](const char* s) { return pos(QString::fromLatin1(s), text, 1) != 0; };
@@ -386,7 +386,7 @@ inline QString cleanHtmlCode(QString text, Run& run) {
         text = text.left(p - 1) + QString::fromLatin1(s) + text.mid(p - 1);
     };
     if (!has("<html")) {
-        const QString declaration = getDocType(text, run.editorLength);
+        const QString declaration = GetDocType(text, run.editorLength);
         const int at = declaration.isEmpty() ? 0 : posCase(declaration, text, 1);
         if (at != 0) text = text.left(at - 1) + text.mid(at - 1 + declaration.size());
         text = declaration + QStringLiteral("\r\n") + QStringLiteral("<html>") + text;
@@ -416,7 +416,7 @@ inline QString cleanHtmlCode(QString text, Run& run) {
         {"<u>", "</u>"},     {"<small>", "</small>"},
     };
     for (const auto& kind : kinds)
-        text = balanceTags(text, QString::fromLatin1(kind[0]), QString::fromLatin1(kind[1]), run);
+        text = BalanceTags(text, QString::fromLatin1(kind[0]), QString::fromLatin1(kind[1]), run);
 
     text = replaceEvery(text, QStringLiteral("> <"), QStringLiteral("><"));
 
@@ -430,7 +430,7 @@ inline QString cleanHtmlCode(QString text, Run& run) {
     return text;
 }
 
-inline void removeEmptyElements(EditorOps& editor, const QString& opening, const QString& closing,
+inline void RemoveEmptyElements(EditorOps& editor, const QString& opening, const QString& closing,
                                 Run& run) {
     const int L = editor.textLength();
     int p = 3;
@@ -448,12 +448,12 @@ inline void removeEmptyElements(EditorOps& editor, const QString& opening, const
             content == QStringLiteral("&nbsp;")) {
             editor.select(b - 1, c - 1 + int(closing.size()) - (b - 1));
             editor.replaceSelection(content);
-            ++run.emptyTagCount;
+            ++run.EmptyTagCount;
         }
     }
 }
 
-inline void markDisabledTags(EditorOps& editor, const QString& disabled) {
+inline void MarkDisabledTags(EditorOps& editor, const QString& disabled) {
     QString working = trimD(editor.text());
     const int a = pos(QStringLiteral("<body"), editor.text(), 1);
     const QString prefix = disabled == QStringLiteral("<!iv")    ? QStringLiteral("<d")
@@ -474,7 +474,7 @@ inline void markDisabledTags(EditorOps& editor, const QString& disabled) {
 
 // The whole command on an in-memory editor; returns the report shown (empty when the
 // command showed nothing or only the extension message).
-inline QString paragraph1Click(EditorOps& editor, const QString& fileName, int language) {
+inline QString Paragraph1Click(EditorOps& editor, const QString& fileName, int language) {
     if (trimD(editor.text()).isEmpty()) return {};
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString ext =
@@ -484,7 +484,7 @@ inline QString paragraph1Click(EditorOps& editor, const QString& fileName, int l
     Run run;
     run.language = language;
     run.editorLength = editor.textLength();
-    editor.setText(cleanHtmlCode(editor.text(), run));
+    editor.setText(CleanHtmlCode(editor.text(), run));
     static const char* const pairs[][2] = {
         {"<font", "</font>"}, {"<blockquote", "</blockquote>"},
         {"<span", "</span>"}, {"<strike", "</strike>"},
@@ -494,15 +494,15 @@ inline QString paragraph1Click(EditorOps& editor, const QString& fileName, int l
         {"<h6", "</h6>"},
     };
     for (const auto& pair : pairs)
-        removeEmptyElements(editor, QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1]),
+        RemoveEmptyElements(editor, QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1]),
                             run);
     const QString summary = language == kGerman ? QStringLiteral("Leere Tags entfernt.")
                                                 : QStringLiteral("Blank tags removed.");
     for (const char* disabled : {"<!iv", "<!pan", "<!able", "<!d", "<!r"})
-        markDisabledTags(editor, QString::fromLatin1(disabled));
-    setGeneratorMeta(editor);
-    QString report = message(32, language) + QStringLiteral("\r\n") + run.checkReport;
-    if (run.emptyTagCount > 0) report += QStringLiteral("\r\n") + summary;
+        MarkDisabledTags(editor, QString::fromLatin1(disabled));
+    SetGeneratorMeta(editor);
+    QString report = message(32, language) + QStringLiteral("\r\n") + run.CheckReport;
+    if (run.EmptyTagCount > 0) report += QStringLiteral("\r\n") + summary;
     editor.setModified(true);
     return report;
 }

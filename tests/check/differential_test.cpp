@@ -49,27 +49,27 @@ TEST(CheckDifferential, EachStepMatchesTheLiteralRule) {
     for (const QString& doc : documents()) {
         SCOPED_TRACE(utf8(doc));
         const int len = int(doc.size());
-        ASSERT_EQ(getDocType(doc, len), oracle::getDocType(doc, len));
+        ASSERT_EQ(GetDocType(doc, len), oracle::GetDocType(doc, len));
 
         ProtectedBlocks blocks;
         oracle::Run run;
-        const QString protectedFast = protectBlocks(doc, BlockKind::Script, blocks);
-        const QString protectedSlow = oracle::protectBlocks(doc, 0, run);
+        const QString protectedFast = ProtectBlocks(doc, BlockKind::Script, blocks);
+        const QString protectedSlow = oracle::ProtectBlocks(doc, 0, run);
         ASSERT_EQ(utf8(protectedFast), utf8(protectedSlow));
         ASSERT_EQ(blocks.script, run.scriptBlocks);
-        const QString bothFast = protectBlocks(protectedFast, BlockKind::Style, blocks);
-        ASSERT_EQ(utf8(bothFast), utf8(oracle::protectBlocks(protectedSlow, 1, run)));
+        const QString bothFast = ProtectBlocks(protectedFast, BlockKind::Style, blocks);
+        ASSERT_EQ(utf8(bothFast), utf8(oracle::ProtectBlocks(protectedSlow, 1, run)));
         ASSERT_EQ(blocks.style, run.styleBlocks);
-        ASSERT_EQ(utf8(restoreBlocks(doc, BlockKind::Script, blocks)),
-                  utf8(oracle::restoreBlocks(doc, 0, run)));
-        ASSERT_EQ(utf8(restoreBlocks(doc, BlockKind::Style, blocks)),
-                  utf8(oracle::restoreBlocks(doc, 1, run)));
+        ASSERT_EQ(utf8(RestoreBlocks(doc, BlockKind::Script, blocks)),
+                  utf8(oracle::RestoreBlocks(doc, 0, run)));
+        ASSERT_EQ(utf8(RestoreBlocks(doc, BlockKind::Style, blocks)),
+                  utf8(oracle::RestoreBlocks(doc, 1, run)));
 
         ASSERT_EQ(utf8(rewriteTags(doc)), utf8(oracle::rewriteTags(doc)));
-        ASSERT_EQ(utf8(rewriteTag(doc)), utf8(oracle::rewriteTag(doc)));
-        ASSERT_EQ(utf8(firstTag(doc)), utf8(oracle::firstTag(doc)));
+        ASSERT_EQ(utf8(RewriteTag(doc)), utf8(oracle::RewriteTag(doc)));
+        ASSERT_EQ(utf8(FirstTag(doc)), utf8(oracle::FirstTag(doc)));
         for (int q = 0; q <= len + 1; q += 7)
-            ASSERT_EQ(isInsideTag(doc, q), oracle::isInsideTag(doc, q)) << q;
+            ASSERT_EQ(IsInsideTag(doc, q), oracle::IsInsideTag(doc, q)) << q;
 
         CheckRun fast;
         oracle::Run slow;
@@ -78,26 +78,26 @@ TEST(CheckDifferential, EachStepMatchesTheLiteralRule) {
                                    {u"<b>"_s, u"</b>"_s},
                                    {u"<a "_s, u"</a>"_s},
                                    {u"<td"_s, u"</td>"_s}}) {
-            a = balanceTags(a, o, c, fast);
-            b = oracle::balanceTags(b, o, c, slow);
+            a = BalanceTags(a, o, c, fast);
+            b = oracle::BalanceTags(b, o, c, slow);
             ASSERT_EQ(utf8(a), utf8(b));
         }
-        ASSERT_EQ(utf8(fast.report), utf8(slow.checkReport));
+        ASSERT_EQ(utf8(fast.report), utf8(slow.CheckReport));
 
         for (const QString& disabled : {u"<!iv"_s, u"<!d"_s}) {
             TextBuffer editor(doc);
-            oracle::markDisabledTags(editor, disabled);
-            ASSERT_EQ(utf8(markDisabledTags(doc, disabled)), utf8(editor.text()));
+            oracle::MarkDisabledTags(editor, disabled);
+            ASSERT_EQ(utf8(MarkDisabledTags(doc, disabled)), utf8(editor.text()));
         }
         for (const auto& [o, c] : {std::pair{u"<font"_s, u"</font>"_s},
                                    {u"<h2"_s, u"</h2>"_s},
                                    {u"<a href"_s, u"</a>"_s}}) {
             TextBuffer editor(doc);
             oracle::Run counted;
-            oracle::removeEmptyElements(editor, o, c, counted);
+            oracle::RemoveEmptyElements(editor, o, c, counted);
             int count = 0;
-            ASSERT_EQ(utf8(removeEmptyElements(doc, o, c, count)), utf8(editor.text()));
-            ASSERT_EQ(count, counted.emptyTagCount);
+            ASSERT_EQ(utf8(RemoveEmptyElements(doc, o, c, count)), utf8(editor.text()));
+            ASSERT_EQ(count, counted.EmptyTagCount);
         }
     }
 }
@@ -109,8 +109,8 @@ TEST(CheckDifferential, AnalysisMatchesTheLiteralRule) {
         fast.editorLength = int(doc.size());
         oracle::Run slow;
         slow.editorLength = int(doc.size());
-        ASSERT_EQ(utf8(cleanHtmlCode(doc, fast)), utf8(oracle::cleanHtmlCode(doc, slow)));
-        ASSERT_EQ(utf8(fast.report), utf8(slow.checkReport));
+        ASSERT_EQ(utf8(CleanHtmlCode(doc, fast)), utf8(oracle::CleanHtmlCode(doc, slow)));
+        ASSERT_EQ(utf8(fast.report), utf8(slow.CheckReport));
     }
 }
 
@@ -122,7 +122,7 @@ TEST(CheckDifferential, CommandMatchesTheLiteralRule) {
 
         TextBuffer slowEditor(doc);
         const QString slowReport =
-            oracle::paragraph1Click(slowEditor, u"/tmp/page.htm"_s, language);
+            oracle::Paragraph1Click(slowEditor, u"/tmp/page.htm"_s, language);
 
         TextBuffer editor(doc);
         ScriptedInteraction ui;
@@ -130,7 +130,7 @@ TEST(CheckDifferential, CommandMatchesTheLiteralRule) {
         app.language = language;
         app.fileName = u"/tmp/page.htm"_s;
         CommandContext ctx{editor, ui, app};
-        paragraph1Click(ctx);
+        Paragraph1Click(ctx);
 
         ASSERT_EQ(utf8(editor.text()), utf8(slowEditor.text()));
         EXPECT_EQ(editor.selStart(), slowEditor.selStart());

@@ -32,41 +32,41 @@ TEST(CheckSearch, FindTextNoCaseLimits) {
         {hundred + u"z"_s, hundred + u"y"_s, 1, 200, 1}, // only 100 characters count
     };
     for (const Case& c : cases)
-        EXPECT_EQ(findTextNoCase(c.sub, c.text, c.start, c.editorLength), c.expected)
+        EXPECT_EQ(FindTextNoCase(c.sub, c.text, c.start, c.editorLength), c.expected)
             << utf8(c.sub) << " in " << utf8(c.text);
 }
 
 TEST(CheckSearch, GetDocType) {
-    EXPECT_EQ(utf8(getDocType(u"x<!doctype HTML>y>"_s, 100)), utf8(u"<!doctype HTML>"_s));
-    EXPECT_EQ(getDocType(u"<!DOCTYPE html"_s, 100), QString());
-    EXPECT_EQ(getDocType(u"<html>"_s, 100), QString());
+    EXPECT_EQ(utf8(GetDocType(u"x<!doctype HTML>y>"_s, 100)), utf8(u"<!doctype HTML>"_s));
+    EXPECT_EQ(GetDocType(u"<!DOCTYPE html"_s, 100), QString());
+    EXPECT_EQ(GetDocType(u"<html>"_s, 100), QString());
     // The ">" is searched from the declaration's start, which must lie inside the
     // editor's text.
-    EXPECT_EQ(getDocType(u"<br><br><!DOCTYPE x>"_s, 9), QString());
-    EXPECT_EQ(utf8(getDocType(u"<br><br><!DOCTYPE x>"_s, 10)), utf8(u"<!DOCTYPE x>"_s));
+    EXPECT_EQ(GetDocType(u"<br><br><!DOCTYPE x>"_s, 9), QString());
+    EXPECT_EQ(utf8(GetDocType(u"<br><br><!DOCTYPE x>"_s, 10)), utf8(u"<!DOCTYPE x>"_s));
 }
 
 TEST(CheckBlocks, ProtectAndRestore) {
     ProtectedBlocks blocks;
     const QString text = u"a<script>x</script>b<SCRIPT src=1>y</Script>c"_s;
-    const QString hidden = protectBlocks(text, BlockKind::Script, blocks);
+    const QString hidden = ProtectBlocks(text, BlockKind::Script, blocks);
     EXPECT_EQ(utf8(hidden), utf8(u"a<!--script0-->b<!--script1-->c"_s));
     ASSERT_EQ(blocks.script.size(), 2u);
     EXPECT_EQ(utf8(blocks.script[1]), utf8(u"<SCRIPT src=1>y</Script>"_s));
     // Each restored block starts on a line of its own.
-    EXPECT_EQ(utf8(restoreBlocks(hidden, BlockKind::Script, blocks)),
+    EXPECT_EQ(utf8(RestoreBlocks(hidden, BlockKind::Script, blocks)),
               utf8(u"a\r\n<script>x</script>b\r\n<SCRIPT src=1>y</Script>c"_s));
     // Any marker text is restored, in any letter case; others stay.
-    EXPECT_EQ(utf8(restoreBlocks(u"<!--SCRIPT1--><!--script01--><!--script2--><!--style0-->"_s,
+    EXPECT_EQ(utf8(RestoreBlocks(u"<!--SCRIPT1--><!--script01--><!--script2--><!--style0-->"_s,
                                  BlockKind::Script, blocks)),
               utf8(u"\r\n<SCRIPT src=1>y</Script><!--script01--><!--script2--><!--style0-->"_s));
 
     // A block without its closing tag stays, and leaves an empty entry.
-    EXPECT_EQ(utf8(protectBlocks(u"a<style>p{}<style>q{}"_s, BlockKind::Style, blocks)),
+    EXPECT_EQ(utf8(ProtectBlocks(u"a<style>p{}<style>q{}"_s, BlockKind::Style, blocks)),
               utf8(u"a<style>p{}<style>q{}"_s));
     EXPECT_EQ(blocks.style, std::vector<QString>{QString()});
     // An empty text keeps even the old list.
-    EXPECT_EQ(protectBlocks(QString(), BlockKind::Style, blocks), QString());
+    EXPECT_EQ(ProtectBlocks(QString(), BlockKind::Style, blocks), QString());
     EXPECT_EQ(blocks.style.size(), 1u);
 }
 
@@ -78,7 +78,7 @@ TEST(CheckBlocks, ProtectStopsWhenMarkersOutgrowTheText) {
     for (int i = 0; i < 150; ++i)
         text += u"<style</style>"_s;
     ProtectedBlocks blocks;
-    const QString hidden = protectBlocks(text, BlockKind::Style, blocks);
+    const QString hidden = ProtectBlocks(text, BlockKind::Style, blocks);
     EXPECT_EQ(blocks.style.size(), 148u);
     EXPECT_TRUE(hidden.endsWith(u"<!--style147--><style</style><style</style>"_s));
 }
@@ -88,7 +88,7 @@ TEST(CheckBlocks, RestoredBlocksAreNotSearchedForMarkersAgain) {
     // handful of such scripts multiply the document.
     ProtectedBlocks blocks;
     blocks.script = {u"<script>w('<!--script1-->')</script>"_s, u"<script>B</script>"_s};
-    EXPECT_EQ(utf8(restoreBlocks(u"<!--script0-->"_s, BlockKind::Script, blocks)),
+    EXPECT_EQ(utf8(RestoreBlocks(u"<!--script0-->"_s, BlockKind::Script, blocks)),
               utf8(u"\r\n<script>w('<!--script1-->')</script>"_s));
 }
 
@@ -104,7 +104,7 @@ TEST(CheckLineBreaks, InsideTags) {
         {u"a>b<"_s, 1, true}, {u"a<b>"_s, 1, false}, {u"a<b>"_s, 3, false}, {u"ab"_s, 9, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isInsideTag(c.text, c.position), c.inside) << utf8(c.text) << c.position;
+        EXPECT_EQ(IsInsideTag(c.text, c.position), c.inside) << utf8(c.text) << c.position;
 
     EXPECT_EQ(utf8(joinLineBreaksInTags(u"<img\r\nsrc=x>\r\n<p>"_s)),
               utf8(u"<img src=x>\r\n<p>"_s));
@@ -161,15 +161,15 @@ TEST(CheckSkeleton, CompletesWhatIsMissing) {
 }
 
 TEST(CheckTags, FirstTag) {
-    EXPECT_EQ(utf8(firstTag(u"ab<c d>e>"_s)), utf8(u"<c d>"_s));
-    EXPECT_EQ(utf8(firstTag(u"ab>c"_s)), utf8(u"ab>"_s)); // no "<": from the first character
-    EXPECT_EQ(firstTag(u"a>b<c>"_s), QString());          // ">" in front of the first "<"
-    EXPECT_EQ(firstTag(u"<abc"_s), QString());
+    EXPECT_EQ(utf8(FirstTag(u"ab<c d>e>"_s)), utf8(u"<c d>"_s));
+    EXPECT_EQ(utf8(FirstTag(u"ab>c"_s)), utf8(u"ab>"_s)); // no "<": from the first character
+    EXPECT_EQ(FirstTag(u"a>b<c>"_s), QString());          // ">" in front of the first "<"
+    EXPECT_EQ(FirstTag(u"<abc"_s), QString());
     // A block marker's ">" does not end a tag begun before it; a marker is a tag itself.
-    EXPECT_EQ(utf8(firstTag(u"<a title=\"<!--script0-->\">x"_s)),
+    EXPECT_EQ(utf8(FirstTag(u"<a title=\"<!--script0-->\">x"_s)),
               utf8(u"<a title=\"<!--script0-->\">"_s));
-    EXPECT_EQ(utf8(firstTag(u"<!--STYLE12-->x>"_s)), utf8(u"<!--STYLE12-->"_s));
-    EXPECT_EQ(firstTag(u"<p <!--script0-->"_s), QString());
+    EXPECT_EQ(utf8(FirstTag(u"<!--STYLE12-->x>"_s)), utf8(u"<!--STYLE12-->"_s));
+    EXPECT_EQ(FirstTag(u"<p <!--script0-->"_s), QString());
 }
 
 TEST(CheckTags, RewriteEveryTag) {
@@ -258,14 +258,14 @@ TEST(CheckBalance, PairsAndRepairs) {
     };
     for (const Case& c : cases) {
         CheckRun run = english();
-        EXPECT_EQ(utf8(balanceTags(c.text, c.opening, c.closing, run)), utf8(c.expected));
+        EXPECT_EQ(utf8(BalanceTags(c.text, c.opening, c.closing, run)), utf8(c.expected));
         EXPECT_EQ(utf8(run.report), utf8(c.report)) << utf8(c.text);
     }
 
     CheckRun german;
     german.language = kGerman;
-    balanceTags(u"<div><div></div></div></div>"_s, u"<div"_s, u"</div>"_s, german);
-    balanceTags(u"<span><span>"_s, u"<span"_s, u"</span>"_s, german);
+    BalanceTags(u"<div><div></div></div></div>"_s, u"<div"_s, u"</div>"_s, german);
+    BalanceTags(u"<span><span>"_s, u"<span"_s, u"</span>"_s, german);
     EXPECT_EQ(utf8(german.report), utf8(u"\r\n1 überzählige </div> gelöscht."
                                         u"\r\nFür  <span  fehlt der schliessende Tag."
                                         u"\r\nFür  <span  fehlt der schliessende Tag."
@@ -273,10 +273,10 @@ TEST(CheckBalance, PairsAndRepairs) {
 }
 
 TEST(CheckBalance, DisableTag) {
-    EXPECT_EQ(utf8(disableTag(u"x<DIV>"_s, 2, u"<div"_s)), utf8(u"x<!iv>"_s));
-    EXPECT_EQ(utf8(disableTag(u"x</DIV>"_s, 2, u"</div>"_s)), utf8(u"x      "_s));
-    EXPECT_EQ(utf8(disableTag(u"<b>"_s, 1, u"<b>"_s)), utf8(u"<!>"_s));
-    EXPECT_EQ(utf8(disableTag(u"x"_s, 5, u"<b>"_s)), utf8(u"x"_s)); // not found: unchanged
+    EXPECT_EQ(utf8(DisableTag(u"x<DIV>"_s, 2, u"<div"_s)), utf8(u"x<!iv>"_s));
+    EXPECT_EQ(utf8(DisableTag(u"x</DIV>"_s, 2, u"</div>"_s)), utf8(u"x      "_s));
+    EXPECT_EQ(utf8(DisableTag(u"<b>"_s, 1, u"<b>"_s)), utf8(u"<!>"_s));
+    EXPECT_EQ(utf8(DisableTag(u"x"_s, 5, u"<b>"_s)), utf8(u"x"_s)); // not found: unchanged
 }
 
 TEST(CheckBalance, MarkDisabledTags) {
@@ -295,7 +295,7 @@ TEST(CheckBalance, MarkDisabledTags) {
         {u"          <body><!iv>"_s, u"<!iv"_s, u"<body><!iv>"_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(utf8(markDisabledTags(c.text, c.disabled)), utf8(c.expected)) << utf8(c.text);
+        EXPECT_EQ(utf8(MarkDisabledTags(c.text, c.disabled)), utf8(c.expected)) << utf8(c.text);
 }
 
 TEST(CheckEmptyElements, Removal) {
@@ -319,7 +319,7 @@ TEST(CheckEmptyElements, Removal) {
     };
     for (const Case& c : cases) {
         int count = 0;
-        EXPECT_EQ(utf8(removeEmptyElements(c.text, c.opening, c.closing, count)), utf8(c.expected));
+        EXPECT_EQ(utf8(RemoveEmptyElements(c.text, c.opening, c.closing, count)), utf8(c.expected));
         EXPECT_EQ(count, c.count) << utf8(c.text);
     }
 }
@@ -340,7 +340,7 @@ Checked runCheck(const QString& text, const QString& fileName = u"/home/u/page.h
     app.language = language;
     app.fileName = fileName;
     CommandContext ctx{editor, ui, app};
-    paragraph1Click(ctx);
+    Paragraph1Click(ctx);
     return {editor.text(), ui.messages(), editor.modified(), editor.undoDepth()};
 }
 
@@ -505,7 +505,7 @@ TEST(CheckBlocks, EachBlockComesBackOnce) {
          u"\r\n<style>p{}</style><!--style0--><!--style0-->"_s, BlockKind::Style},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(utf8(restoreBlocks(c.text, c.kind, blocks)), utf8(c.expected));
+        EXPECT_EQ(utf8(RestoreBlocks(c.text, c.kind, blocks)), utf8(c.expected));
 
     QString page = u"<html><head></head><body><!--script0--><script>big()</script>"_s;
     for (int i = 0; i < 1000; ++i)
@@ -536,7 +536,7 @@ TEST(CheckCommand, OneUndoStepBusyPointerInformationBox) {
     AppState app;
     app.fileName = u"/tmp/p.htm"_s;
     CommandContext ctx{editor, ui, app};
-    paragraph1Click(ctx);
+    Paragraph1Click(ctx);
     EXPECT_EQ(ui.events, (QStringList{u"busy"_s, u"idle"_s, u"message"_s}));
     EXPECT_EQ(ui.kinds, std::vector<MessageKind>{MessageKind::Information});
     EXPECT_EQ(editor.undoDepth(), 1);

@@ -31,13 +31,13 @@ inline QString JoinLines(QString text) {
 // The editor text protected, changed, restored; written back after every step.
 template <typename Change> void outsideBlocks(EditorOps& editor, Change change) {
     Run run;
-    editor.setText(protectBlocks(editor.text(), 0, run));
-    editor.setText(protectBlocks(editor.text(), 1, run));
+    editor.setText(ProtectBlocks(editor.text(), 0, run));
+    editor.setText(ProtectBlocks(editor.text(), 1, run));
     change(editor);
     // Mend: styles first (the literal order, scripts first, leaves the marker of a
     // script that stood inside a style block in the text instead of the script).
-    editor.setText(restoreBlocks(editor.text(), 1, run));
-    editor.setText(restoreBlocks(editor.text(), 0, run));
+    editor.setText(RestoreBlocks(editor.text(), 1, run));
+    editor.setText(RestoreBlocks(editor.text(), 0, run));
 }
 
 inline void NoLineFeed1Click(EditorOps& editor) {

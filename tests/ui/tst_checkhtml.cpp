@@ -115,7 +115,7 @@ void TestCheckHtml::checkThenUndo() {
     AppState app;
     app.fileName = m_window->appState().fileName;
     CommandContext ctx{expected, quiet, app};
-    paragraph1Click(ctx);
+    Paragraph1Click(ctx);
     QCOMPARE(editor.text(), expected.text());
     QCOMPARE(editor.selStart(), expected.selStart());
     QVERIFY(editor.text().contains(QStringLiteral("Straße 😀")));
