@@ -47,4 +47,17 @@ public:
     virtual void setBusy(bool /*busy*/) {}
 };
 
+// The busy pointer for as long as it lives, for the commands that work through a
+// whole large document.
+class BusyPointer {
+public:
+    explicit BusyPointer(Interaction& ui) : m_ui(ui) { m_ui.setBusy(true); }
+    ~BusyPointer() { m_ui.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Interaction& m_ui;
+};
+
 } // namespace brelto

@@ -51,18 +51,6 @@ Span changedSpan(const QString& before, const QString& after) {
     return s;
 }
 
-// The busy pointer for as long as it lives.
-class BusyPointer {
-public:
-    explicit BusyPointer(Interaction& ui) : m_ui(ui) { m_ui.setBusy(true); }
-    ~BusyPointer() { m_ui.setBusy(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    Interaction& m_ui;
-};
-
 } // namespace
 
 CheckedText checkHtmlText(const QString& text, int language) {

@@ -2,6 +2,8 @@
 
 // Small text helpers shared by the check's steps; not part of its interface.
 
+#include "editor/textutil.h"
+
 #include <QString>
 #include <QStringView>
 #include <utility>
@@ -15,30 +17,10 @@ enum class BlockKind;
 
 namespace brelto::checktext {
 
-// White space as trimming sees it: blanks, line ends and the other control characters.
-inline bool isWhite(QChar c) {
-    return c.unicode() <= u' ';
-}
-
 // asciiLower of one code unit, inline for the loops that compare tag by tag.
 inline char16_t lowerUnit(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
-}
-
-inline bool isBlank(QStringView text) {
-    for (const QChar c : text)
-        if (!isWhite(c)) return false;
-    return true;
-}
-
-inline QStringView trimmed(QStringView text) {
-    qsizetype b = 0, e = text.size();
-    while (b < e && isWhite(text[b]))
-        ++b;
-    while (e > b && isWhite(text[e - 1]))
-        --e;
-    return text.sliced(b, e - b);
 }
 
 // Offsets from 0 against the check's positions from 1 (0: none).

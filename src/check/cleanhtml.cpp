@@ -330,7 +330,7 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
     t.replaceAll(u"> <", u"><");
 
     QString& result = t.editText();
-    if (!trimmed(saved).isEmpty()) {
+    if (!trimWhite(saved).isEmpty()) {
         // The declaration comes back exactly as it was written; the tag rewriting
         // lower-cased it and took its quotes apart.
         const qsizetype begin = indexOfTerm(result, u"<!doctype", 0, false);

@@ -84,7 +84,7 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
         lines += crlf() + QString::number(blanked) + message(16, run.language) + closing +
                  message(17, run.language);
     }
-    if (!trimmed(lines).isEmpty()) run.report += lines;
+    if (!trimWhite(lines).isEmpty()) run.report += lines;
 }
 
 } // namespace
@@ -170,7 +170,7 @@ void applyRestores(QStringView working, std::vector<Restored>& restores,
 }
 
 QString trimmedText(const QString& text) {
-    const QStringView t = trimmed(text);
+    const QStringView t = trimWhite(text);
     return t.size() == text.size() ? text : t.toString();
 }
 
@@ -182,7 +182,7 @@ QString trimmedText(const QString& text) {
 // others find it in the trimmed one.
 void checktext::markAllDisabledTags(IndexedText& text) {
     const qsizetype firstBody = indexOfTerm(text.text(), u"<body", 0, false);
-    const QStringView working = trimmed(text.text());
+    const QStringView working = trimWhite(text.text());
     if (working.size() != text.text().size()) {
         text.rewrite([working](QStringView, QString& out) {
             startOutput(out, working.size());

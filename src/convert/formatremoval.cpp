@@ -203,7 +203,7 @@ void RemoveFormat1Click(CommandContext& ctx) {
     const int start = editor.selStart();
     if (SelectFormatElement(editor)) {
         const QString selected = editor.selectedText();
-        if (!selected.trimmed().isEmpty()) {
+        if (!isBlank(selected)) {
             const QString cleaned = removeFormatting(selected);
             if (cleaned != selected) editor.replaceSelection(cleaned);
         }

@@ -19,18 +19,6 @@ bool isLineEnd(QChar c) {
     return c == u'\r' || c == u'\n';
 }
 
-// The busy pointer while a command works on a large document.
-class BusyPointer {
-public:
-    explicit BusyPointer(Interaction& ui) : m_ui(ui) { m_ui.setBusy(true); }
-    ~BusyPointer() { m_ui.setBusy(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    Interaction& m_ui;
-};
-
 // The text of a run of whole-text steps, each step writing into the one of two buffers
 // the step before did not write. Both are reserved at the start for the largest text
 // of the run: a large document then costs two buffers, each touched once, rather than

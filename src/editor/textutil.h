@@ -22,4 +22,35 @@ qsizetype indexOfTerm(QStringView text, QStringView term, qsizetype from, bool m
 QString replaceAll(const QString& text, const QString& term, const QString& replacement,
                    bool matchCase, int* count = nullptr);
 
+// Whether `lowerNeedle` (already lower case) stands at `pos` of `text`, comparing
+// with asciiLower. A needle that would run past the end does not match; nothing
+// beyond the end is read.
+inline bool matchesLowerAt(QStringView text, qsizetype pos, QStringView lowerNeedle) {
+    if (pos < 0 || pos > text.size() || lowerNeedle.size() > text.size() - pos) return false;
+    for (qsizetype i = 0; i < lowerNeedle.size(); ++i)
+        if (asciiLower(text[pos + i]) != lowerNeedle[i]) return false;
+    return true;
+}
+
+// White space as the commands trim it: blanks, line ends and every other character
+// of code 32 or below (not the Unicode spaces QString::trimmed also removes).
+inline bool isWhite(QChar c) {
+    return c.unicode() <= u' ';
+}
+
+inline bool isBlank(QStringView text) {
+    for (const QChar c : text)
+        if (!isWhite(c)) return false;
+    return true;
+}
+
+inline QStringView trimWhite(QStringView text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && isWhite(text[b]))
+        ++b;
+    while (e > b && isWhite(text[e - 1]))
+        --e;
+    return text.sliced(b, e - b);
+}
+
 } // namespace brelto

@@ -12,20 +12,11 @@
 namespace brelto {
 namespace {
 
-// `lowerNeedle` at `pos` of `text` ignoring case; nothing beyond the end is read,
-// so a needle that would run past it does not match.
-bool matchesAt(QStringView text, qsizetype pos, QStringView lowerNeedle) {
-    if (pos < 0 || pos > text.size() || lowerNeedle.size() > text.size() - pos) return false;
-    for (qsizetype i = 0; i < lowerNeedle.size(); ++i)
-        if (asciiLower(text[pos + i]) != lowerNeedle[i]) return false;
-    return true;
-}
-
 // The up to `count` characters from `pos` (clamped to the text) equal `lowerNeedle`,
 // ignoring case: a shorter remainder equals only a needle as short.
 bool windowEquals(QStringView text, qsizetype pos, qsizetype count, QStringView lowerNeedle) {
     const qsizetype available = pos >= text.size() ? 0 : std::min(count, text.size() - pos);
-    return available == lowerNeedle.size() && matchesAt(text, pos, lowerNeedle);
+    return available == lowerNeedle.size() && matchesLowerAt(text, pos, lowerNeedle);
 }
 
 // Repeated forward searches for one term from positions that never go back. A
@@ -90,7 +81,7 @@ ElementLocation locateElement(const QString& text, int caret, QStringView openTa
     auto visit = [&](qsizetype s) {
         const qsizetype at = std::max<qsizetype>(s, 0);
         if (windowEquals(before, at, l + 1, closeStart)) ++depth;
-        if (matchesAt(text, at, open)) {
+        if (matchesLowerAt(text, at, open)) {
             if (depth > 0) {
                 --depth;
             } else {

@@ -15,35 +15,9 @@
 namespace brelto {
 namespace {
 
-bool isWhite(QChar c) {
-    return c.unicode() <= u' ';
-}
-
-// Trimming as the commands do it: every character of code 32 or below.
-QStringView trimWhite(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && isWhite(s[b]))
-        ++b;
-    while (e > b && isWhite(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
-}
-
-bool isBlank(QStringView s) {
-    return trimWhite(s).isEmpty();
-}
-
-// `lowerNeedle` at `pos` ignoring case; nothing beyond the end is read.
-bool matchesAt(QStringView text, qsizetype pos, QStringView lowerNeedle) {
-    if (pos < 0 || pos > text.size() || lowerNeedle.size() > text.size() - pos) return false;
-    for (qsizetype i = 0; i < lowerNeedle.size(); ++i)
-        if (asciiLower(text[pos + i]) != lowerNeedle[i]) return false;
-    return true;
-}
-
 qsizetype lastIndexNoCase(QStringView text, QStringView lowerNeedle, qsizetype after) {
     for (qsizetype i = text.size() - lowerNeedle.size(); i > after; --i)
-        if (matchesAt(text, i, lowerNeedle)) return i;
+        if (matchesLowerAt(text, i, lowerNeedle)) return i;
     return -1;
 }
 
@@ -59,7 +33,7 @@ QString removeCellTags(QStringView inner, int& mergeCount) {
     qsizetype i = 0;
     while (i < inner.size()) {
         out.append(inner[i++]);
-        if (!matchesAt(out, out.size() - cellTag.size(), cellTag)) continue;
+        if (!matchesLowerAt(out, out.size() - cellTag.size(), cellTag)) continue;
         ++mergeCount;
         const qsizetype gt = inner.indexOf(u'>', i);
         if (gt < 0) break;
@@ -144,12 +118,12 @@ QString SetSpanAttribute(const QString& s, int hint, int mergeCount, int editorL
     // The cell tag's start, from 0.
     qsizetype p = -1;
     const QStringView trimmed = trimWhite(s);
-    if (matchesAt(trimmed, 0, cellTag))
+    if (matchesLowerAt(trimmed, 0, cellTag))
         p = 0;
-    else if (matchesAt(trimmed, 0, u"<tr"))
+    else if (matchesLowerAt(trimmed, 0, u"<tr"))
         p = FindTextNoCase(cellTag, s, 1, editorLength) - 1;
     for (qsizetype k = hint; p < 0 && k >= 1; --k)
-        if (matchesAt(s, k - 1, cellTag)) p = k - 1;
+        if (matchesLowerAt(s, k - 1, cellTag)) p = k - 1;
     if (p < 0) return s;
     const qsizetype g = s.indexOf(u'>', p);
     if (g < 0) return s;

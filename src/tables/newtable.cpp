@@ -13,25 +13,11 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Trimming as the dialog has always done it: blanks and control characters.
-QString trimmedText(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= u' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
-bool isBlank(const QString& s) {
-    return trimmedText(s).isEmpty();
-}
-
 // `name="value" `, or nothing when the field is blank.
 QString attributePart(const char16_t* name, const QString& field, bool trim) {
     if (isBlank(field)) return {};
-    return QString::fromUtf16(name) + QStringLiteral("=\"") + (trim ? trimmedText(field) : field) +
-           QStringLiteral("\" ");
+    return QString::fromUtf16(name) + QStringLiteral("=\"") +
+           (trim ? trimWhite(field).toString() : field) + QStringLiteral("\" ");
 }
 
 QString tableTag(const TFormTable& m) {

@@ -1,4 +1,5 @@
 #include "convert/characters.h"
+#include "session.h"
 
 #include "../editor/editor_test_util.h"
 #include "app/appstate.h"
@@ -15,19 +16,6 @@ namespace brelto {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct Session {
-    TextBuffer editor;
-    ScriptedInteraction ui;
-    AppState app;
-    CommandContext ctx{editor, ui, app};
-
-    Session(const QString& text, int start, int length) : editor(text) {
-        editor.select(start, length);
-        editor.clearUndo();
-        editor.setModified(false);
-    }
-};
 
 TEST(ReplaceUmlauts, EveryCharacterOfTheTableAndNothingElse) {
     struct Case {

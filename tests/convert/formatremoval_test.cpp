@@ -1,4 +1,5 @@
 #include "convert/formatremoval.h"
+#include "session.h"
 
 #include "../editor/editor_test_util.h"
 #include "app/appstate.h"
@@ -14,19 +15,6 @@ namespace brelto {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct Session {
-    TextBuffer editor;
-    ScriptedInteraction ui;
-    AppState app;
-    CommandContext ctx{editor, ui, app};
-
-    Session(const QString& text, int start, int length) : editor(text) {
-        editor.select(start, length);
-        editor.clearUndo();
-        editor.setModified(false);
-    }
-};
 
 TEST(StripTagsLike, EveryTagOfThePrefixBecomesOneBlank) {
     struct Case {

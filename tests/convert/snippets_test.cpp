@@ -1,4 +1,5 @@
 #include "convert/snippets.h"
+#include "session.h"
 
 #include "../editor/editor_test_util.h"
 #include "app/appstate.h"
@@ -13,19 +14,6 @@ namespace brelto {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct Session {
-    TextBuffer editor;
-    ScriptedInteraction ui;
-    AppState app;
-    CommandContext ctx{editor, ui, app};
-
-    Session(const QString& text, int start, int length) : editor(text) {
-        editor.select(start, length);
-        editor.clearUndo();
-        editor.setModified(false);
-    }
-};
 
 const QString kReminderEn = u"Run code check (HTML menu) please."_s;
 const QString kReminderDe = u"Bitte führen Sie eine Codeprüfung (HTML-Menü) durch."_s;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/appstate.h"
+#include "app/commands.h"
+#include "app/scriptedinteraction.h"
+#include "editor/textbuffer.h"
+
+namespace brelto {
+
+// A document with a selection, as a command finds it: no undo history, unmodified.
+struct Session {
+    TextBuffer editor;
+    ScriptedInteraction ui;
+    AppState app;
+    CommandContext ctx{editor, ui, app};
+
+    Session(const QString& text, int start, int length) : editor(text) {
+        editor.select(start, length);
+        editor.clearUndo();
+        editor.setModified(false);
+    }
+};
+
+} // namespace brelto
