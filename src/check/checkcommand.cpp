@@ -6,6 +6,7 @@
 #include "check/tagindex.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
+#include "editor/textrewrite.h"
 #include "editor/textutil.h"
 
 #include <utility>
@@ -22,33 +23,6 @@ QString extensionOf(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot < 0 || fileName.indexOf(u'/', dot) >= 0) return {};
     return asciiLower(QStringView(fileName).sliced(dot));
-}
-
-// The span that differs between two texts: from the end of their common beginning to
-// the start of their common end, never splitting a line end or a surrogate pair.
-struct Span {
-    qsizetype head = 0, tail = 0;
-};
-
-Span changedSpan(const QString& before, const QString& after) {
-    const qsizetype shorter = qMin(before.size(), after.size());
-    Span s;
-    while (s.head < shorter && before[s.head] == after[s.head])
-        ++s.head;
-    while (s.tail < shorter - s.head &&
-           before[before.size() - 1 - s.tail] == after[after.size() - 1 - s.tail])
-        ++s.tail;
-    const auto splits = [](const QString& t, qsizetype at) {
-        return at > 0 && at < t.size() &&
-               ((t[at - 1] == u'\r' && t[at] == u'\n') ||
-                (t[at - 1].isHighSurrogate() && t[at].isLowSurrogate()));
-    };
-    while (s.head > 0 && (splits(before, s.head) || splits(after, s.head)))
-        --s.head;
-    while (s.tail > 0 &&
-           (splits(before, before.size() - s.tail) || splits(after, after.size() - s.tail)))
-        --s.tail;
-    return s;
 }
 
 } // namespace
@@ -106,14 +80,7 @@ void Paragraph1Click(CommandContext& ctx) {
         }
         // Only the span between the common beginning and the common end is replaced,
         // so that the window keeps its view, and its bookmarks where the text stayed.
-        const Span span = changedSpan(before, after);
-        const qsizetype removed = before.size() - span.head - span.tail;
-        before = QString(); // the editor's text is no longer shared: replaced in place
-        if (removed > 0 || after.size() > span.head + span.tail) {
-            ctx.editor.select(int(span.head), int(removed));
-            ctx.editor.replaceSelection(
-                after.sliced(span.head, after.size() - span.head - span.tail));
-        }
+        rewriteChangedSpan(ctx.editor, std::exchange(before, {}), after);
         ctx.editor.select(selStart, selLength);
     }
 

@@ -2,8 +2,8 @@
 
 #include "app/appstate.h"
 #include "app/interaction.h"
-#include "convert/textrewrite.h"
 #include "editor/editorops.h"
+#include "editor/textrewrite.h"
 #include "editor/textutil.h"
 #include "lang/messages.h"
 
@@ -85,9 +85,9 @@ QString asciiUpper(QStringView text) {
 }
 
 void Replace3Click(CommandContext& ctx) {
-    const QString before = ctx.editor.text();
+    QString before = ctx.editor.text();
     const QString after = replaceUmlauts(before);
-    if (rewriteChangedSpan(ctx.editor, before, after)) ctx.editor.setSelStart(0);
+    if (rewriteChangedSpan(ctx.editor, std::move(before), after)) ctx.editor.setSelStart(0);
 }
 
 void MakeEntitie1Click(CommandContext& ctx) {

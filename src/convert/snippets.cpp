@@ -2,9 +2,9 @@
 
 #include "app/appstate.h"
 #include "app/interaction.h"
-#include "convert/textrewrite.h"
 #include "dialogs/doctype.h"
 #include "editor/editorops.h"
+#include "editor/textrewrite.h"
 #include "editor/textutil.h"
 
 namespace brelto {
@@ -76,11 +76,11 @@ void Doctype1Click(CommandContext& ctx) {
     dialog.resetForShow();
     if (!ctx.ui.runDialog(dialog) || dialog.DType == 0) return;
 
-    const QString before = ctx.editor.text();
+    QString before = ctx.editor.text();
     bool xhtml = false;
     const QString after = withDocType(before, dialog.DType, &xhtml);
     // One step for Undo, and the caret at the top, where the new declaration is.
-    rewriteChangedSpan(ctx.editor, before, after);
+    rewriteChangedSpan(ctx.editor, std::move(before), after);
     ctx.editor.setSelStart(0);
     if (xhtml)
         ctx.ui.message(tr2(ctx.app.language,

@@ -25,4 +25,13 @@ public:
     virtual void reject() {}
 };
 
+// A whole number typed into a field, blanks around it allowed: what setField accepts
+// for a numeric member. `*out` is left alone when the text is not one.
+inline bool parseInt(const QString& value, int* out) {
+    bool ok = false;
+    const int v = value.trimmed().toInt(&ok);
+    if (ok) *out = v;
+    return ok;
+}
+
 } // namespace brelto

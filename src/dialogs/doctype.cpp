@@ -3,13 +3,6 @@
 namespace brelto {
 namespace {
 
-bool parseInt(const QString& value, int* out) {
-    bool ok = false;
-    const int v = value.trimmed().toInt(&ok);
-    if (ok) *out = v;
-    return ok;
-}
-
 bool isDocTypeCode(int code) {
     return code == 0 || (code >= 1 && code <= 3) || (code >= 11 && code <= 13) ||
            (code >= 21 && code <= 23);

@@ -17,13 +17,6 @@ void removeFirst(QString& text, const QString& term, bool matchCase) {
     if (at >= 0) text.remove(at, term.size());
 }
 
-bool parseInt(const QString& value, int* out) {
-    bool ok = false;
-    const int v = value.trimmed().toInt(&ok);
-    if (ok) *out = v;
-    return ok;
-}
-
 QString titlePart(const QString& title) {
     if (isBlank(title)) return {};
     return QStringLiteral("title=\"") + title.trimmed() + u'"';

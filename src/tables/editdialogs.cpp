@@ -1,16 +1,6 @@
 #include "tables/editdialogs.h"
 
 namespace brelto {
-namespace {
-
-bool parseInt(const QString& value, int* out) {
-    bool ok = false;
-    const int v = value.trimmed().toInt(&ok);
-    if (ok) *out = v;
-    return ok;
-}
-
-} // namespace
 
 QStringList TFormBlock::fieldNames() const {
     return {QStringLiteral("Sprache"), QStringLiteral("RadioGroup1")};

@@ -5,6 +5,7 @@
 #include "check/htmlcheck.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
+#include "editor/textrewrite.h"
 #include "editor/textutil.h"
 #include "lang/messages.h"
 #include "markup/selection.h"
@@ -42,24 +43,6 @@ QString removeCellTags(QStringView inner, int& mergeCount) {
     }
     out.append(inner.sliced(i));
     return out;
-}
-
-// What changed between two texts: the length of their common beginning and of their
-// common end (not overlapping).
-struct Span {
-    qsizetype head = 0;
-    qsizetype tail = 0;
-};
-
-Span changedSpan(const QString& before, const QString& after) {
-    Span s;
-    const qsizetype shorter = std::min(before.size(), after.size());
-    while (s.head < shorter && before[s.head] == after[s.head])
-        ++s.head;
-    while (s.tail < shorter - s.head &&
-           before[before.size() - 1 - s.tail] == after[after.size() - 1 - s.tail])
-        ++s.tail;
-    return s;
 }
 
 // The split as the user sees it: the rewritten cell, then the insert-cell command.
@@ -191,20 +174,13 @@ void ToolButtonSplitClick(CommandContext& ctx) {
     }
     // The rewritten cell and the inserted one are worked out on a copy and reach the
     // editor as one change, so one Undo takes the whole split back.
-    const QString before = ctx.editor.text();
+    QString before = ctx.editor.text();
     TextBuffer copy(before);
     copy.select(ctx.editor.selStart(), ctx.editor.selLength());
     CommandContext onCopy{copy, ctx.ui, ctx.app};
     splitSelection(onCopy);
 
-    const QString after = copy.text();
-    const Span span = changedSpan(before, after);
-    const qsizetype removed = before.size() - span.head - span.tail;
-    const qsizetype inserted = after.size() - span.head - span.tail;
-    if (removed > 0 || inserted > 0) {
-        ctx.editor.select(int(span.head), int(removed));
-        ctx.editor.replaceSelection(after.sliced(span.head, inserted));
-    }
+    rewriteChangedSpan(ctx.editor, std::move(before), copy.text());
     ctx.editor.select(copy.selStart(), copy.selLength());
 }
 

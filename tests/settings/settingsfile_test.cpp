@@ -13,6 +13,7 @@
 namespace brelto {
 namespace {
 
+using test::modeOf;
 using test::readBytes;
 using test::writeBytes;
 
@@ -24,12 +25,6 @@ const QStringList kHandWritten = {u"Courier New"_qs, u"12"_qs,          u"false"
                                   u" r12 "_qs,       u"r13"_qs,         u"r14"_qs,
                                   u"1"_qs,           u" ASCII "_qs,     u"lftp"_qs,
                                   u"false"_qs};
-
-unsigned modeOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
-    return st.st_mode & 0777;
-}
 
 class SettingsFileTest : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 namespace brelto {
 namespace {
 
+using test::modeOf;
 using test::readBytes;
 using test::writeBytes;
 
@@ -26,12 +27,6 @@ const QStringList kStored = {u"Courier New"_qs, u"12"_qs,           u"false"_qs,
                              u"r12"_qs,         u"r13"_qs,          u"r14"_qs,
                              u"1"_qs,           u"UTF-8"_qs,        u"lftp"_qs,
                              u"false"_qs};
-
-unsigned modeOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
-    return st.st_mode & 0777;
-}
 
 class SetupTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "convert/textrewrite.h"
+#include "editor/textrewrite.h"
 
 #include "editor/editorops.h"
 
@@ -15,7 +15,7 @@ bool splitsCharacter(const QString& t, qsizetype at) {
 
 } // namespace
 
-bool rewriteChangedSpan(EditorOps& editor, const QString& before, const QString& after) {
+bool rewriteChangedSpan(EditorOps& editor, QString before, const QString& after) {
     if (before == after) return false;
     const qsizetype shorter = qMin(before.size(), after.size());
     qsizetype head = 0;
@@ -30,7 +30,9 @@ bool rewriteChangedSpan(EditorOps& editor, const QString& before, const QString&
     while (tail > 0 && (splitsCharacter(before, before.size() - tail) ||
                         splitsCharacter(after, after.size() - tail)))
         --tail;
-    editor.select(int(head), int(before.size() - head - tail));
+    const qsizetype removed = before.size() - head - tail;
+    before = QString();
+    editor.select(int(head), int(removed));
     editor.replaceSelection(after.sliced(head, after.size() - head - tail));
     return true;
 }
