@@ -1,0 +1,132 @@
+#include "filesearch/filestexts.h"
+
+#include "lang/messages.h"
+
+namespace brelto::filesearch::texts {
+
+QString noFiles(int l) {
+    return tr2(l, QStringLiteral("Bitte Dateien laden, um die Suche zu starten."),
+               QStringLiteral("Please load files to start operation."));
+}
+QString noSearchText(int l) {
+    return tr2(l, QStringLiteral("Bitte Suchtext angeben."),
+               QStringLiteral("Please enter a search string."));
+}
+QString noSelectionSearchList(int l) {
+    return tr2(l, QStringLiteral("Bitte markieren Sie eine Datei in der Suchliste"),
+               QStringLiteral("Please select a file in the search list."));
+}
+QString noSelectionResultList(int l) {
+    return tr2(l, QStringLiteral("Bitte markieren Sie eine Datei in der Ergebnisliste"),
+               QStringLiteral("Please select a file an the result list."));
+}
+
+QString missing(int l) {
+    return tr2(l, QStringLiteral("Die Datei ist nicht (mehr) vorhanden."),
+               QStringLiteral("The file does not exist (any more)."));
+}
+QString noPermission(int l) {
+    return tr2(l, QStringLiteral("Keine Leseberechtigung."),
+               QStringLiteral("Permission denied: it cannot be read."));
+}
+QString notRegular(int l) {
+    return tr2(l, QStringLiteral("Das ist keine gewöhnliche Datei (Ordner, Gerät oder Pipe)."),
+               QStringLiteral("It is not a regular file (a folder, device or pipe)."));
+}
+QString tooLarge(int l) {
+    return tr2(l, QStringLiteral("Die Datei ist größer als 256 MiB."),
+               QStringLiteral("The file is larger than 256 MiB."));
+}
+QString binary(int l) {
+    return tr2(l, QStringLiteral("Binärdatei übersprungen (keine Textdatei): "),
+               QStringLiteral("Binary file skipped (not text): "));
+}
+QString cannotEncode(int l) {
+    return tr2(l,
+               QStringLiteral("Der Ersatztext enthält Zeichen, die in der Kodierung der Datei "
+                              "nicht vorkommen; die Datei bleibt unverändert: "),
+               QStringLiteral("The replacement holds characters the file's encoding cannot "
+                              "store; the file was left as it was: "));
+}
+QString mixedLineEnds(int l) {
+    return tr2(l,
+               QStringLiteral("Die Datei hat gemischte Zeilenenden, ein Suchtext mit "
+                              "Zeilenumbruch wird darin nicht angewandt; die Datei bleibt "
+                              "unverändert: "),
+               QStringLiteral("The file mixes line ends, so a search text with line breaks is "
+                              "not applied to it; the file was left as it was: "));
+}
+QString readOnly(int l) {
+    return tr2(l, QStringLiteral("Die Datei ist schreibgeschützt."),
+               QStringLiteral("The file is read-only."));
+}
+QString leftAsItWas(int l) {
+    return tr2(l, QStringLiteral("Die Datei bleibt unverändert."),
+               QStringLiteral("The file was left as it was."));
+}
+QString changedSincePreview(int l) {
+    return tr2(l,
+               QStringLiteral("Die Datei wurde seit der Vorschau geändert und bleibt "
+                              "unverändert: "),
+               QStringLiteral("The file changed since the preview and was left as it was: "));
+}
+
+QString runStopped(int l) {
+    return tr2(l,
+               QStringLiteral("Der Lauf wurde bei dieser Datei beendet; die Dateien davor sind "
+                              "erledigt."),
+               QStringLiteral("The run stopped at this file; the files before it are done."));
+}
+QString cancelled(int l, qsizetype done, qsizetype total) {
+    return tr2(l, QStringLiteral("Abgebrochen nach %1 von %2 Dateien."),
+               QStringLiteral("Cancelled after %1 of %2 files."))
+        .arg(done)
+        .arg(total);
+}
+QString badPattern(int l, const QString& why) {
+    return tr2(l, QStringLiteral("Ungültiger regulärer Ausdruck: "),
+               QStringLiteral("Invalid regular expression: ")) +
+           why;
+}
+QString folderUnreadable(int l) {
+    return tr2(l, QStringLiteral("Ordner kann nicht gelesen werden: "),
+               QStringLiteral("Cannot read folder: "));
+}
+QString folderLoop(int l) {
+    return tr2(l, QStringLiteral("Verknüpfung auf einen bereits geladenen Ordner übersprungen: "),
+               QStringLiteral("Skipped a link to a folder already loaded: "));
+}
+QString skippedFromFolders(int l, qsizetype tooLarge, qsizetype special) {
+    return tr2(l,
+               QStringLiteral("Übersprungen: %1 zu große Dateien, %2 Geräte, Pipes oder "
+                              "defekte Verknüpfungen."),
+               QStringLiteral("Skipped: %1 files too large, %2 devices, pipes or broken links."))
+        .arg(tooLarge)
+        .arg(special);
+}
+QString undoRestored(int l, qsizetype count) {
+    return tr2(l, QStringLiteral("%1 Dateien wiederhergestellt."),
+               QStringLiteral("%1 files restored."))
+        .arg(count);
+}
+QString undoChangedSince(int l) {
+    return tr2(l, QStringLiteral("Seit dem Ersetzen geändert, daher nicht zurückgesetzt:"),
+               QStringLiteral("Changed since the replace, so left alone:"));
+}
+QString undoFailed(int l) {
+    return tr2(l, QStringLiteral("Konnte nicht zurückgeschrieben werden:"),
+               QStringLiteral("Could not be written back:"));
+}
+QString nothingToUndo(int l) {
+    return tr2(l, QStringLiteral("Es gibt kein Ersetzen, das rückgängig gemacht werden kann."),
+               QStringLiteral("There is no replace to undo."));
+}
+QString reloadQuestion(int l) {
+    return tr2(l,
+               QStringLiteral("Die Datei wurde geändert, der Editor enthält aber ungespeicherte "
+                              "Änderungen. Neu laden und diese Änderungen verwerfen? "),
+               QStringLiteral("The file was changed, but the editor holds unsaved changes. "
+                              "Reload it and discard them? "));
+}
+
+} // namespace brelto::filesearch::texts

@@ -1,0 +1,735 @@
+#include "filesearch/multireplace.h"
+
+#include "editor/textutil.h"
+#include "filesearch/filestexts.h"
+#include "filesearch/findintext.h"
+#include "lang/messages.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brelto::filesearch {
+namespace {
+
+// The largest file Open reads; the run refuses larger ones the same way.
+constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+
+bool hasUtf16Mark(const QByteArray& b) {
+    return b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF");
+}
+
+bool hasLineBreak(QStringView s) {
+    return s.contains(u'\r') || s.contains(u'\n');
+}
+
+// Every line break (CR LF, lone CR, lone LF) as `eol`.
+QString withLineEnds(QStringView s, QStringView eol) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') ++i;
+            out.append(eol);
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+// The line-end style Open would note for these bytes: that of the first line end.
+LineEnd firstLineEnd(const char* p, qsizetype n) {
+    const void* cr = std::memchr(p, '\r', size_t(n));
+    const void* lf = std::memchr(p, '\n', size_t(n));
+    if (!cr) return LineEnd::Lf;
+    const char* c = static_cast<const char*>(cr);
+    if (lf && static_cast<const char*>(lf) < c) return LineEnd::Lf;
+    return c + 1 < p + n && c[1] == '\n' ? LineEnd::CrLf : LineEnd::Lf;
+}
+
+QByteArray asciiLowerBytes(const QByteArray& in) {
+    QByteArray out(in.size(), Qt::Uninitialized);
+    const char* s = in.constData();
+    char* d = out.data();
+    for (qsizetype i = 0, n = in.size(); i < n; ++i) {
+        const char c = s[i];
+        d[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    }
+    return out;
+}
+
+QByteArray digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Bytes 0x80-0x9F of Windows-1252 as the text Open reads them into.
+const QString& cp1252High() {
+    static const QString high = [] {
+        QByteArray b;
+        for (int i = 0x80; i < 0xA0; ++i)
+            b.append(char(i));
+        return decodeWindows1252(b);
+    }();
+    return high;
+}
+
+// Expands \0-\9 to the captured groups and \\ to one backslash; any other backslash
+// stays as it is.
+QString expandGroups(const QString& tmpl, const QRegularExpressionMatch& m) {
+    QString out;
+    out.reserve(tmpl.size());
+    for (qsizetype i = 0; i < tmpl.size(); ++i) {
+        const QChar c = tmpl[i];
+        if (c == u'\\' && i + 1 < tmpl.size()) {
+            const QChar d = tmpl[i + 1];
+            if (d.isDigit() && d.unicode() < 128) {
+                out.append(m.captured(d.unicode() - '0'));
+                ++i;
+                continue;
+            }
+            if (d == u'\\') {
+                out.append(u'\\');
+                ++i;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+struct ReadOutcome {
+    QByteArray bytes;
+    Problem problem = Problem::None;
+    QString detail;
+};
+
+Problem problemForErrno(int e) {
+    switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+        return Problem::Missing;
+    case EACCES:
+    case EPERM:
+        return Problem::NoPermission;
+    default:
+        return Problem::Unreadable;
+    }
+}
+
+// Reads a regular file whole. Looking before opening keeps FIFOs and devices from
+// ever being opened (a FIFO would block the run); the check on the open descriptor
+// catches one swapped in between.
+ReadOutcome readFileBytes(const QString& path) {
+    ReadOutcome r;
+    const QByteArray native = QFile::encodeName(path);
+    const auto fail = [&r](Problem p, int e) {
+        r.problem = p;
+        if (e) r.detail = qt_error_string(e);
+        r.bytes.clear();
+        return r;
+    };
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) return fail(problemForErrno(errno), errno);
+    if (!S_ISREG(st.st_mode)) return fail(Problem::NotRegular, 0);
+    if (st.st_size > kMaxFileSize) return fail(Problem::TooLarge, 0);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(problemForErrno(errno), errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(Problem::NotRegular, 0);
+    }
+    // One byte more than the size tells a file that grew since.
+    r.bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype got = 0;
+    while (true) {
+        if (got == r.bytes.size()) {
+            if (got > kMaxFileSize) {
+                ::close(fd);
+                return fail(Problem::TooLarge, 0);
+            }
+            r.bytes.resize(qMin<qsizetype>(got * 2 + 4096, kMaxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(r.bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(Problem::Unreadable, e);
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    ::close(fd);
+    r.bytes.truncate(got);
+    return r;
+}
+
+// Line starts of a text, found on demand: a preview or diff asks for them in order.
+class LineCounter {
+public:
+    explicit LineCounter(QStringView text) : text_(text) {}
+    // Line number (from 1) of the line holding `pos`; positions must not go back.
+    qsizetype lineAt(qsizetype pos) {
+        for (; scanned_ < pos && scanned_ < text_.size(); ++scanned_) {
+            const QChar c = text_[scanned_];
+            if (c == u'\n' ||
+                (c == u'\r' && (scanned_ + 1 >= text_.size() || text_[scanned_ + 1] != u'\n'))) {
+                ++line_;
+                lineStart_ = scanned_ + 1;
+            }
+        }
+        return line_;
+    }
+    qsizetype lineStart() const { return lineStart_; }
+
+private:
+    QStringView text_;
+    qsizetype scanned_ = 0;
+    qsizetype line_ = 1;
+    qsizetype lineStart_ = 0;
+};
+
+// Start of the line holding `pos`.
+qsizetype lineStartOf(QStringView t, qsizetype pos) {
+    while (pos > 0 && t[pos - 1] != u'\n' && t[pos - 1] != u'\r')
+        --pos;
+    return pos;
+}
+
+// End of the line holding `pos`, behind its line end (or the end of the text).
+qsizetype lineEndOf(QStringView t, qsizetype pos) {
+    while (pos < t.size()) {
+        const QChar c = t[pos];
+        if (c == u'\n') return pos + 1;
+        if (c == u'\r') return pos + 1 < t.size() && t[pos + 1] == u'\n' ? pos + 2 : pos + 1;
+        ++pos;
+    }
+    return pos;
+}
+
+// Where the line holding `pos` ends, in front of its line end.
+qsizetype lineContentEnd(QStringView t, qsizetype pos) {
+    while (pos < t.size() && t[pos] != u'\n' && t[pos] != u'\r')
+        ++pos;
+    return pos;
+}
+
+// The lines of `region` as diff lines with `prefix`; each keeps its own line end.
+void appendDiffLines(QByteArray& out, QStringView region, char prefix, qsizetype* count) {
+    qsizetype i = 0;
+    *count = 0;
+    while (i < region.size()) {
+        const qsizetype end = lineEndOf(region, i);
+        out.append(prefix);
+        out.append(region.sliced(i, end - i).toUtf8());
+        const QChar last = region[end - 1];
+        if (last != u'\n' && last != u'\r') out.append("\n\\ No newline at end of file\n");
+        ++*count;
+        i = end;
+    }
+}
+
+QByteArray unifiedDiff(const QString& path, const QString& oldText, const QString& newText,
+                       const QList<std::array<qsizetype, 4>>& spans) {
+    if (spans.isEmpty()) return {};
+    struct Hunk {
+        qsizetype oldBegin, oldEnd, newBegin, newEnd;
+    };
+    QList<Hunk> hunks;
+    for (const auto& [oldPos, oldLen, newPos, newLen] : spans) {
+        const qsizetype ob = lineStartOf(oldText, oldPos);
+        const qsizetype oe = lineEndOf(oldText, oldPos + oldLen);
+        const Hunk h{ob, oe, newPos - (oldPos - ob), newPos + newLen + (oe - oldPos - oldLen)};
+        if (!hunks.isEmpty() && ob < hunks.back().oldEnd) {
+            hunks.back().oldEnd = h.oldEnd;
+            hunks.back().newEnd = h.newEnd;
+        } else {
+            hunks.append(h);
+        }
+    }
+    const QByteArray name = path.toUtf8();
+    QByteArray out = "--- " + name + "\n+++ " + name + "\n";
+    LineCounter oldLines(oldText);
+    qsizetype delta = 0;
+    for (const Hunk& h : hunks) {
+        const qsizetype oldLine = oldLines.lineAt(h.oldBegin);
+        QByteArray body;
+        qsizetype oldCount = 0, newCount = 0;
+        appendDiffLines(body, QStringView(oldText).sliced(h.oldBegin, h.oldEnd - h.oldBegin), '-',
+                        &oldCount);
+        appendDiffLines(body, QStringView(newText).sliced(h.newBegin, h.newEnd - h.newBegin), '+',
+                        &newCount);
+        const qsizetype newLine = oldLine + delta;
+        // An empty range names the line in front of it.
+        out += "@@ -" + QByteArray::number(oldCount ? oldLine : oldLine - 1) + ',' +
+               QByteArray::number(oldCount) + " +" +
+               QByteArray::number(newCount ? newLine : newLine - 1) + ',' +
+               QByteArray::number(newCount) + " @@\n" + body;
+        delta += newCount - oldCount;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error) {
+    const ReadResult checked = decodeText(bytes);
+    if (!checked.ok) {
+        if (error) *error = checked.error;
+        return std::nullopt;
+    }
+    RawText raw;
+    raw.format = checked.format;
+    switch (raw.format.encoding) {
+    case Encoding::Utf8: {
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+        raw.text = dec(raw.format.bom ? bytes.sliced(3) : bytes);
+        break;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        const bool be = raw.format.encoding == Encoding::Utf16BE;
+        const qsizetype n = (bytes.size() - 2) / 2;
+        raw.text.resize(n);
+        const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
+        for (qsizetype i = 0; i < n; ++i, src += 2)
+            raw.text[i] =
+                QChar(be ? char16_t((src[0] << 8) | src[1]) : char16_t((src[1] << 8) | src[0]));
+        break;
+    }
+    case Encoding::Windows1252:
+        raw.text = decodeWindows1252(bytes);
+        break;
+    }
+    const QStringView t = raw.text;
+    if (raw.format.lineEnd == LineEnd::Lf) {
+        raw.mixedLineEnds = t.contains(u'\r');
+    } else {
+        for (qsizetype i = 0; i < t.size() && !raw.mixedLineEnds; ++i) {
+            if (t[i] == u'\r')
+                raw.mixedLineEnds = i + 1 >= t.size() || t[i + 1] != u'\n';
+            else if (t[i] == u'\n')
+                raw.mixedLineEnds = i == 0 || t[i - 1] != u'\r';
+        }
+    }
+    return raw;
+}
+
+QByteArray encodeRaw(const QString& text, const TextFormat& format, bool* lossy) {
+    *lossy = false;
+    QByteArray out;
+    switch (format.encoding) {
+    case Encoding::Utf8: {
+        QStringEncoder enc(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        out = enc(text);
+        *lossy = enc.hasError();
+        if (format.bom) out.prepend("\xEF\xBB\xBF");
+        break;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        const bool be = format.encoding == Encoding::Utf16BE;
+        out.reserve((text.size() + 1) * 2);
+        const auto put = [&](char16_t u) {
+            out.append(char(be ? u >> 8 : u & 0xFF));
+            out.append(char(be ? u & 0xFF : u >> 8));
+        };
+        if (format.bom) put(0xFEFF);
+        for (const QChar c : text)
+            put(c.unicode());
+        break;
+    }
+    case Encoding::Windows1252: {
+        const QString& high = cp1252High();
+        out.resize(text.size());
+        char* d = out.data();
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+                *d++ = char(u);
+            } else if (const qsizetype at = high.indexOf(c); at >= 0) {
+                *d++ = char(0x80 + at);
+            } else {
+                *d++ = '?';
+                *lossy = true;
+            }
+        }
+        break;
+    }
+    }
+    return out;
+}
+
+std::optional<Matcher> Matcher::make(const SearchOptions& options, QString* error) {
+    Matcher m;
+    m.options_ = options;
+    // The buffer of the run holds CR LF line ends, so a line break typed into either
+    // field means CR LF; a file's own style replaces it per file.
+    m.term_ = withLineEnds(options.search, u"\r\n");
+    m.replacement_ = withLineEnds(options.replacement, u"\r\n");
+    m.termHasBreak_ = hasLineBreak(m.term_);
+    if (!options.matchCase) m.term_ = asciiLower(m.term_);
+    if (options.regex) {
+        QRegularExpression::PatternOptions po = QRegularExpression::NoPatternOption;
+        if (!options.matchCase) po |= QRegularExpression::CaseInsensitiveOption;
+        auto re = std::make_shared<QRegularExpression>(options.search, po);
+        if (!re->isValid()) {
+            if (error) *error = re->errorString();
+            return std::nullopt;
+        }
+        re->optimize();
+        m.regex_ = std::move(re);
+        return m;
+    }
+    bool ascii = !m.term_.isEmpty() && !m.termHasBreak_;
+    for (const QChar c : std::as_const(m.term_))
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) m.termBytes_ = m.term_.toLatin1();
+    return m;
+}
+
+Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing, bool wantChanges,
+                                            const QSet<qsizetype>* excluded) const {
+    TextOutcome r;
+    // The file's own line-end style for line breaks in the fields (CR LF text keeps CR LF).
+    const qsizetype firstBreak = [&] {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == u'\r' || text[i] == u'\n') return i;
+        return qsizetype(-1);
+    }();
+    const bool lfStyle =
+        firstBreak >= 0 && (text[firstBreak] == u'\n' || firstBreak + 1 >= text.size() ||
+                            text[firstBreak + 1] != u'\n');
+    const QString term = lfStyle && termHasBreak_ ? withLineEnds(term_, u"\n") : term_;
+    const QString repl =
+        lfStyle && hasLineBreak(replacement_) ? withLineEnds(replacement_, u"\n") : replacement_;
+    qsizetype copied = 0;
+    LineCounter lines(text);
+    const auto record = [&](qsizetype m, qsizetype len, const QString& with) {
+        if (!wantChanges) return;
+        MatchChange c;
+        c.offset = m;
+        c.line = lines.lineAt(m);
+        const qsizetype ls = lineStartOf(text, m);
+        const qsizetype le = lineContentEnd(text, m + len);
+        c.column = m - ls;
+        c.length = len;
+        c.before = text.sliced(ls, le - ls);
+        c.after = c.before;
+        c.after.replace(c.column, len, replacing ? with : text.sliced(m, len));
+        c.afterLength = replacing ? with.size() : len;
+        r.changes.append(c);
+    };
+    const auto replaceAt = [&](qsizetype m, qsizetype len, const QString& with) {
+        if (!replacing || (excluded && excluded->contains(m))) return false;
+        r.text.append(QStringView(text).sliced(copied, m - copied));
+        r.spans.append({m, len, r.text.size(), with.size()});
+        r.text.append(with);
+        copied = m + len;
+        ++r.replaced;
+        return true;
+    };
+
+    if (regex_) {
+        const QString tmpl = lfStyle && hasLineBreak(replacement_)
+                                 ? withLineEnds(options_.replacement, u"\n")
+                                 : withLineEnds(options_.replacement, u"\r\n");
+        qsizetype from = 0;
+        while (from <= text.size()) {
+            const QRegularExpressionMatch match = regex_->match(text, from);
+            if (!match.hasMatch()) break;
+            const qsizetype m = match.capturedStart(0);
+            const qsizetype len = match.capturedLength(0);
+            // An empty match would replace "between" characters forever: never a match.
+            if (len == 0) {
+                from = m + 1;
+                continue;
+            }
+            if (options_.wholeWord) {
+                const int left = m > 0 ? int(text[m - 1].unicode()) : -1;
+                const int right = m + len < text.size() ? int(text[m + len].unicode()) : -1;
+                if (isFindWordUnit(left) || isFindWordUnit(right)) {
+                    from = m + len;
+                    continue;
+                }
+            }
+            ++r.matches;
+            const QString with = replacing ? expandGroups(tmpl, match) : QString();
+            record(m, len, with);
+            replaceAt(m, len, with);
+            from = m + len;
+            if (!options_.all) break;
+        }
+    } else if (!term.isEmpty()) {
+        QString lowered;
+        QStringView hay = text;
+        if (!options_.matchCase) {
+            lowered = asciiLower(text);
+            hay = lowered;
+        }
+        const int replLast = repl.isEmpty() ? -1 : int(repl.back().unicode());
+        r.matches = scanMatches(
+            hay.utf16(), hay.size(), term.size(), ScanRule{options_.wholeWord, options_.all},
+            replLast, [&](qsizetype from) { return hay.indexOf(term, from); },
+            [&](qsizetype m) {
+                record(m, term.size(), repl);
+                return replaceAt(m, term.size(), repl);
+            });
+    }
+    if (r.replaced > 0) r.text.append(QStringView(text).sliced(copied));
+    return r;
+}
+
+std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& bytes,
+                                                             bool replacing) const {
+    if (termBytes_.isEmpty() || bytes.startsWith("\xEF\xBB\xBF") || hasUtf16Mark(bytes))
+        return std::nullopt;
+    BytesOutcome r;
+    if (std::memchr(bytes.constData(), 0, size_t(bytes.size()))) {
+        r.problem = Problem::Binary;
+        return r;
+    }
+    const QByteArray lowered = options_.matchCase ? QByteArray() : asciiLowerBytes(bytes);
+    const QByteArray& hay = options_.matchCase ? bytes : lowered;
+    const char* h = hay.constData();
+    const qsizetype n = hay.size();
+    const char* t = termBytes_.constData();
+    const qsizetype tn = termBytes_.size();
+
+    QByteArray repl;
+    // The replacement in the file's encoding and line ends, made when first needed:
+    // plain ASCII is the same in UTF-8 and Windows-1252, anything else needs to know
+    // which one the file is.
+    const auto prepareReplacement = [&]() -> bool {
+        QString text = replacement_;
+        if (hasLineBreak(text) && firstLineEnd(bytes.constData(), bytes.size()) == LineEnd::Lf)
+            text = withLineEnds(text, u"\n");
+        bool ascii = true;
+        for (const QChar c : std::as_const(text))
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            repl = text.toLatin1();
+            return true;
+        }
+        TextFormat format = decodeText(bytes).format;
+        format.bom = false;
+        bool lossy = false;
+        // No line end is left to convert: the style is already the file's.
+        format.lineEnd =
+            hasLineBreak(text) && !text.contains(u"\r\n") ? LineEnd::Lf : LineEnd::CrLf;
+        repl = encodeText(text, format, &lossy);
+        if (lossy) r.problem = Problem::CannotEncode;
+        return !lossy;
+    };
+
+    qsizetype copied = 0;
+    int replLast = -1;
+    if (replacing) {
+        if (!prepareReplacement()) return r;
+        replLast = repl.isEmpty() ? -1 : int(static_cast<unsigned char>(repl.back()));
+    }
+    r.matches = scanMatches(
+        h, n, tn, ScanRule{options_.wholeWord, options_.all}, replLast,
+        [&](qsizetype from) -> qsizetype {
+            if (from + tn > n) return -1;
+            const void* at = ::memmem(h + from, size_t(n - from), t, size_t(tn));
+            return at ? static_cast<const char*>(at) - h : -1;
+        },
+        [&](qsizetype m) {
+            if (!replacing) return false;
+            if (r.bytes.isEmpty()) r.bytes.reserve(bytes.size() + repl.size() + 64);
+            r.bytes.append(bytes.constData() + copied, m - copied);
+            r.bytes.append(repl);
+            copied = m + tn;
+            ++r.replaced;
+            return true;
+        });
+    if (r.replaced > 0) r.bytes.append(bytes.constData() + copied, bytes.size() - copied);
+    return r;
+}
+
+RunResult runFiles(const RunRequest& request) {
+    RunResult result;
+    QString regexError;
+    const std::optional<Matcher> matcher = Matcher::make(request.options, &regexError);
+    if (!matcher) return result;
+    const bool replacing = matcher->replacing();
+    const qsizetype total = request.files.size();
+    qsizetype done = 0;
+    for (const QString& path : request.files) {
+        if (request.cancel && request.cancel->load()) {
+            result.cancelled = true;
+            break;
+        }
+        FileReport report;
+        report.path = path;
+        const PlanChoice* choice = nullptr;
+        if (request.selection) {
+            const auto it = request.selection->constFind(path);
+            if (it == request.selection->constEnd()) {
+                ++done;
+                continue;
+            }
+            choice = &*it;
+        }
+        const auto finish = [&] {
+            ++done;
+            if (request.onFile) request.onFile(report, done, total);
+        };
+
+        ReadOutcome read = readFileBytes(path);
+        if (read.problem != Problem::None) {
+            report.problem = read.problem;
+            report.detail = read.detail;
+            report.stopsRun = true;
+            result.stopped = true;
+            finish();
+            break;
+        }
+        const QByteArray& bytes = read.bytes;
+        const bool wantDigest = choice || request.keepUndo || request.collectChanges;
+        if (wantDigest) report.digest = digestOf(bytes);
+        if (choice && choice->digest != report.digest) {
+            report.problem = Problem::ChangedSincePlan;
+            finish();
+            continue;
+        }
+
+        QByteArray newBytes;
+        qsizetype replaced = 0;
+        const bool needText = request.collectChanges || request.unifiedDiff ||
+                              (choice && !choice->excluded.isEmpty());
+        std::optional<Matcher::BytesOutcome> fast;
+        if (!needText) fast = matcher->replaceInBytes(bytes, replacing);
+        if (fast) {
+            report.problem = fast->problem;
+            report.matches = fast->matches;
+            replaced = fast->replaced;
+            newBytes = std::move(fast->bytes);
+        } else {
+            QString error;
+            std::optional<RawText> raw = decodeRaw(bytes, &error);
+            if (!raw) {
+                // Open's refusals: binary data is a file to pass over, the rest unreadable.
+                const bool binary = !hasUtf16Mark(bytes) && bytes.contains('\0');
+                report.problem = binary ? Problem::Binary : Problem::Unreadable;
+                if (!binary) report.detail = error;
+            } else if (raw->mixedLineEnds && hasLineBreak(request.options.search)) {
+                report.problem = Problem::MixedLineEnds;
+            } else {
+                Matcher::TextOutcome t =
+                    matcher->replaceInText(raw->text, replacing, request.collectChanges,
+                                           choice ? &choice->excluded : nullptr);
+                report.matches = t.matches;
+                report.changes = std::move(t.changes);
+                replaced = t.replaced;
+                if (replaced > 0) {
+                    bool lossy = false;
+                    newBytes = encodeRaw(t.text, raw->format, &lossy);
+                    if (lossy) {
+                        report.problem = Problem::CannotEncode;
+                        newBytes.clear();
+                        replaced = 0;
+                    } else if (request.unifiedDiff) {
+                        report.unifiedDiff = unifiedDiff(path, raw->text, t.text, t.spans);
+                    }
+                }
+            }
+        }
+        if (report.problem == Problem::Binary && request.fromFolder.contains(path)) {
+            ++done; // a binary file picked up from a folder is simply not a text to search
+            continue;
+        }
+        if (report.problem != Problem::None) {
+            report.matches = 0;
+            replaced = 0;
+        }
+        result.matchCount += report.matches;
+        if (report.matches > 0) ++result.filesMatched;
+
+        if (replaced > 0 && !request.dryRun) {
+            const QByteArray native = QFile::encodeName(path);
+            QString error;
+            if (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+                report.problem = Problem::ReadOnly;
+            } else if (error = writeFileAtomic(path, newBytes); !error.isEmpty()) {
+                report.problem = Problem::WriteFailed;
+                report.detail = error;
+            }
+            if (report.problem != Problem::None) {
+                report.stopsRun = true;
+                result.stopped = true;
+                finish();
+                break;
+            }
+            report.written = true;
+            ++result.filesWritten;
+            if (request.keepUndo) result.undo.append({path, bytes, digestOf(newBytes)});
+        }
+        finish();
+    }
+    return result;
+}
+
+UndoResult undoRun(const UndoData& undo) {
+    UndoResult r;
+    for (const UndoEntry& e : undo) {
+        const ReadOutcome now = readFileBytes(e.path);
+        if (now.problem != Problem::None || digestOf(now.bytes) != e.writtenDigest) {
+            r.changedSince << e.path;
+            continue;
+        }
+        if (writeFileAtomic(e.path, e.before).isEmpty())
+            r.restored << e.path;
+        else
+            r.failed << e.path;
+    }
+    return r;
+}
+
+QString problemMessage(const FileReport& report, int language) {
+    const QString& p = report.path;
+    const QString detail =
+        report.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(report.detail);
+    const QString cannotOpen = message(22, language) + u' ' + p;
+    switch (report.problem) {
+    case Problem::None:
+        return {};
+    case Problem::Missing:
+        return cannotOpen + u' ' + texts::missing(language);
+    case Problem::NoPermission:
+        return cannotOpen + u' ' + texts::noPermission(language);
+    case Problem::NotRegular:
+        return cannotOpen + u' ' + texts::notRegular(language);
+    case Problem::TooLarge:
+        return cannotOpen + u' ' + texts::tooLarge(language);
+    case Problem::Unreadable:
+        return cannotOpen + detail;
+    case Problem::Binary:
+        return texts::binary(language) + p;
+    case Problem::CannotEncode:
+        return texts::cannotEncode(language) + p;
+    case Problem::MixedLineEnds:
+        return texts::mixedLineEnds(language) + p;
+    case Problem::ReadOnly:
+        return message(24, language) + u' ' + p + u' ' + texts::readOnly(language);
+    case Problem::WriteFailed:
+        return message(24, language) + u' ' + p + detail + u' ' + texts::leftAsItWas(language);
+    case Problem::ChangedSincePlan:
+        return texts::changedSincePreview(language) + p;
+    }
+    return {};
+}
+
+} // namespace brelto::filesearch

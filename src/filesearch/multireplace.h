@@ -1,0 +1,177 @@
+#pragma once
+
+#include "app/textfile.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brelto::filesearch {
+
+// What the user asked for: the window's text fields and check boxes.
+struct SearchOptions {
+    QString search;
+    QString replacement;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool searchOnly = true;
+    bool all = false;
+    bool regex = false; // Perl-compatible pattern, \1-style groups in the replacement
+};
+
+// Why a file was left as it was.
+enum class Problem {
+    None,
+    Missing,          // vanished or never there
+    NoPermission,     // cannot be opened for reading
+    NotRegular,       // a folder, FIFO, device or socket
+    TooLarge,         // over the size a file may have
+    Unreadable,       // any other read failure, or data Open refuses (detail says why)
+    Binary,           // NUL bytes: not text
+    CannotEncode,     // the replacement holds characters the file's encoding lacks
+    MixedLineEnds,    // a search text with line breaks in a file whose line ends differ
+    ReadOnly,         // may not be written
+    WriteFailed,      // the write failed (full disk, ...); the old file is untouched
+    ChangedSincePlan, // the file differs from what the preview showed
+};
+
+// One match as a preview shows it: the line it is on before and after replacing it.
+struct MatchChange {
+    qsizetype offset = 0; // of the match in the file's text (UTF-16 units from 0)
+    qsizetype line = 0;   // from 1
+    qsizetype column = 0; // of the match in `before`, from 0
+    qsizetype length = 0; // of the match
+    QString before;       // the line(s) holding the match, without the final line end
+    QString after;        // the same with only this match replaced
+    qsizetype afterLength = 0;
+};
+
+struct FileReport {
+    QString path;
+    qsizetype matches = 0;
+    bool written = false;
+    Problem problem = Problem::None;
+    QString detail;             // the system's reason, where there is one (English)
+    bool stopsRun = false;      // a read or write failure ends the run here
+    QList<MatchChange> changes; // when changes were asked for
+    QByteArray unifiedDiff;     // when a diff was asked for
+    QByteArray digest;          // of the bytes read, to tell a later change on disk
+};
+
+// What a run needs to take its writes back: each changed file's bytes before the run
+// and a digest of what the run wrote.
+struct UndoEntry {
+    QString path;
+    QByteArray before;
+    QByteArray writtenDigest;
+};
+using UndoData = QList<UndoEntry>;
+
+// A preview's choice: for each file that may be written, the digest of its bytes when
+// the preview read it and the match offsets the user unticked.
+struct PlanChoice {
+    QByteArray digest;
+    QSet<qsizetype> excluded;
+};
+using PlanSelection = QHash<QString, PlanChoice>;
+
+struct RunRequest {
+    QStringList files;
+    SearchOptions options;
+    bool dryRun = false;         // replace in memory only: for a preview or a diff
+    bool collectChanges = false; // fill FileReport::changes
+    bool unifiedDiff = false;    // fill FileReport::unifiedDiff
+    bool keepUndo = false;
+    // Files loaded from a folder: binary files among them are skipped without a message.
+    QSet<QString> fromFolder;
+    // Apply a preview: only these files, each only when unchanged, without the
+    // unticked matches. Null: every file, every match.
+    const PlanSelection* selection = nullptr;
+    const std::atomic_bool* cancel = nullptr; // checked before each file
+    std::function<void(const FileReport&, qsizetype done, qsizetype total)> onFile;
+};
+
+struct RunResult {
+    qsizetype matchCount = 0;
+    qsizetype filesMatched = 0;
+    qsizetype filesWritten = 0;
+    bool cancelled = false;
+    bool stopped = false; // by a file that could not be read or written
+    UndoData undo;
+};
+
+// The options checked and prepared once for a run.
+class Matcher {
+public:
+    // Empty when the pattern does not compile; `error` says why.
+    static std::optional<Matcher> make(const SearchOptions& options, QString* error = nullptr);
+    const SearchOptions& options() const { return options_; }
+    bool replacing() const { return !options_.searchOnly; }
+
+    // The in-memory rule on one text (UTF-16, its own line ends): the text replacing
+    // one match after another gives. `excluded` offsets are matches left unreplaced.
+    struct TextOutcome {
+        QString text;
+        qsizetype matches = 0;
+        qsizetype replaced = 0;
+        QList<MatchChange> changes;
+        QList<std::array<qsizetype, 4>> spans; // old pos, old len, new pos, new len
+    };
+    TextOutcome replaceInText(const QString& text, bool replacing, bool wantChanges = false,
+                              const QSet<qsizetype>* excluded = nullptr) const;
+
+    // The same on the bytes of a file, where that gives the same result (a plain
+    // search text in a file without a UTF-16 mark); empty when it does not apply.
+    struct BytesOutcome {
+        qsizetype matches = 0;
+        qsizetype replaced = 0;
+        QByteArray bytes; // the new content when something was replaced
+        Problem problem = Problem::None;
+    };
+    std::optional<BytesOutcome> replaceInBytes(const QByteArray& bytes, bool replacing) const;
+
+private:
+    SearchOptions options_;
+    QString term_;         // CR LF line breaks, lower case without matchCase
+    QString replacement_;  // CR LF line breaks
+    QByteArray termBytes_; // when the term is ASCII without line breaks
+    bool termHasBreak_ = false;
+    std::shared_ptr<const QRegularExpression> regex_;
+};
+
+// Searches, and unless dry, replaces in each file in turn; reports every file through
+// `onFile`. Holds one file at a time.
+RunResult runFiles(const RunRequest& request);
+
+// Takes back the writes of a run. A file that changed since is left alone and
+// returned in `changedSince`; one that cannot be written back in `failed`.
+struct UndoResult {
+    QStringList restored;
+    QStringList changedSince;
+    QStringList failed;
+};
+UndoResult undoRun(const UndoData& undo);
+
+// The reading Open does, on bytes already read: the text with its own line ends
+// (not converted) and the format. Exposed for tests.
+struct RawText {
+    QString text;
+    TextFormat format;
+    bool mixedLineEnds = false;
+};
+std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error);
+QByteArray encodeRaw(const QString& text, const TextFormat& format, bool* lossy);
+
+// The user-facing sentence for a file's problem, naming the file.
+QString problemMessage(const FileReport& report, int language);
+
+} // namespace brelto::filesearch
