@@ -1,0 +1,347 @@
+#include "filesearch/filecollect.h"
+#include "filesearch/filessession.h"
+#include "filesearch/multireplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brelto::filesearch {
+namespace {
+
+// A temporary folder with files whose bytes and time stamps the tests compare.
+class Folder {
+public:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString p = path(name);
+        QDir().mkpath(QFileInfo(p).path());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        // An old time stamp, so that any write would show.
+        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0);
+        return p;
+    }
+    static QByteArray read(const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static qint64 mtime(const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mtim.tv_sec : -1;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+SearchOptions replaceAll(const QString& search, const QString& replacement) {
+    SearchOptions o;
+    o.search = search;
+    o.replacement = replacement;
+    o.searchOnly = false;
+    o.all = true;
+    return o;
+}
+
+RunResult run(const QStringList& files, const SearchOptions& o,
+              QList<FileReport>* reports = nullptr, bool collectChanges = false) {
+    RunRequest r;
+    r.files = files;
+    r.options = o;
+    r.collectChanges = collectChanges;
+    r.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
+        if (reports) reports->append(f);
+    };
+    return runFiles(r);
+}
+
+struct EncodingCase {
+    const char* name;
+    QByteArray before;
+    QByteArray after; // "foo" replaced by "bär"
+};
+
+// Each file keeps its encoding, mark and line ends, mixed ones included; the byte search
+// and the decoded search agree.
+TEST(MultiReplaceFiles, KeepEveryEncodingMarkAndLineEnd) {
+    const EncodingCase cases[] = {
+        {"UTF-8 LF", "a foo\nfoo\n", "a b\xC3\xA4r\nb\xC3\xA4r\n"},
+        {"UTF-8 CR LF, mark",
+         "\xEF\xBB\xBF"
+         "foo\r\nx",
+         "\xEF\xBB\xBF"
+         "b\xC3\xA4r\r\nx"},
+        {"UTF-8 mixed line ends", "foo\r\nfoo\nfoo\rfoo",
+         "b\xC3\xA4r\r\nb\xC3\xA4r\nb\xC3\xA4r\rb\xC3\xA4r"},
+        {"Windows-1252", "\xE4 foo\r\n", "\xE4 b\xE4r\r\n"},
+        {"Windows-1252 mixed", "foo\n\xE4\r\nfoo\r", "b\xE4r\n\xE4\r\nb\xE4r\r"},
+        {"UTF-16 LE",
+         QByteArray("\xFF\xFE"
+                    "f\0o\0o\0\n\0",
+                    10),
+         QByteArray("\xFF\xFE"
+                    "b\0\xE4\0r\0\n\0",
+                    10)},
+        {"UTF-16 BE mixed", QByteArray("\xFE\xFF\0f\0o\0o\0\r\0\n\0\n", 14),
+         QByteArray("\xFE\xFF\0b\0\xE4\0r\0\r\0\n\0\n", 14)},
+        {"no final line end stays without", "foo", "b\xC3\xA4r"},
+    };
+    for (const bool throughText : {false, true}) {
+        for (const EncodingCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (throughText ? " (decoded)" : " (bytes)"));
+            Folder dir;
+            const QString p = dir.write(QStringLiteral("f.txt"), c.before);
+            // Collecting changes makes the run work on the decoded text.
+            const RunResult r = run({p}, replaceAll(QStringLiteral("FOO"), QStringLiteral("bär")),
+                                    nullptr, throughText);
+            EXPECT_EQ(Folder::read(p), c.after);
+            EXPECT_EQ(r.filesWritten, 1);
+        }
+    }
+}
+
+TEST(MultiReplaceFiles, LeavesUntouchedWhatHasNothingToChange) {
+    Folder dir;
+    const QString hit = dir.write(QStringLiteral("hit.html"), "x term x term");
+    const QString miss = dir.write(QStringLiteral("miss.html"), "nothing here");
+    const QString latin = dir.write(QStringLiteral("latin.html"), "term \xE4");
+
+    // Search only: every match counts, nothing is written.
+    SearchOptions o = replaceAll(QStringLiteral("term"), QStringLiteral("→"));
+    o.searchOnly = true;
+    RunResult r = run({hit, miss, latin}, o);
+    EXPECT_EQ(r.matchCount, 3);
+    EXPECT_EQ(r.filesWritten, 0);
+
+    // Replacing: the file without a match, and the Windows-1252 file that cannot hold
+    // the arrow, stay as they were (bytes and time stamp); the other is written once.
+    QList<FileReport> reports;
+    r = run({hit, miss, latin}, replaceAll(QStringLiteral("term"), QStringLiteral("→")), &reports);
+    EXPECT_EQ(Folder::read(hit), QByteArray("x \xE2\x86\x92 x \xE2\x86\x92"));
+    EXPECT_EQ(Folder::read(miss), QByteArray("nothing here"));
+    EXPECT_EQ(Folder::read(latin), QByteArray("term \xE4"));
+    for (const QString& p : {miss, latin, miss})
+        EXPECT_EQ(Folder::mtime(p), 1000000000);
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_EQ(reports[2].problem, Problem::CannotEncode);
+    EXPECT_TRUE(problemMessage(reports[2], kGerman).endsWith(latin));
+    EXPECT_FALSE(reports[2].stopsRun);
+}
+
+TEST(MultiReplaceFiles, BadFilesGiveNamedMessages) {
+    Folder dir;
+    const QString first = dir.write(QStringLiteral("1.html"), "term");
+    const QString binary = dir.write(QStringLiteral("2.bin"), QByteArray("term\0x", 6));
+    const QString fifo = dir.path(QStringLiteral("3.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString later = dir.write(QStringLiteral("4.html"), "term");
+    const QString missing = dir.path(QStringLiteral("gone.html"));
+
+    // A binary file is passed over with a message; a FIFO is never opened and ends the
+    // run there: the file before it is done, the one behind it untouched.
+    QList<FileReport> reports;
+    RunResult r = run({first, binary, fifo, later},
+                      replaceAll(QStringLiteral("term"), QStringLiteral("T")), &reports);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(Folder::read(first), QByteArray("T"));
+    EXPECT_EQ(Folder::read(binary), QByteArray("term\0x", 6));
+    EXPECT_EQ(Folder::read(later), QByteArray("term"));
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_EQ(reports[1].problem, Problem::Binary);
+    EXPECT_EQ(reports[2].problem, Problem::NotRegular);
+    EXPECT_TRUE(reports[2].stopsRun);
+
+    reports.clear();
+    r = run({missing, later}, replaceAll(QStringLiteral("term"), QStringLiteral("T")), &reports);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].problem, Problem::Missing);
+    EXPECT_EQ(problemMessage(reports[0], kEnglish),
+              QStringLiteral("Cannot open file: ") + missing +
+                  QStringLiteral(" The file does not exist (any more)."));
+
+    // Permissions mean nothing to the superuser.
+    if (::geteuid() == 0) return;
+    ::chmod(QFile::encodeName(later).constData(), 0444);
+    reports.clear();
+    r = run({later}, replaceAll(QStringLiteral("term"), QStringLiteral("T")), &reports);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].problem, Problem::ReadOnly);
+    EXPECT_EQ(Folder::read(later), QByteArray("term"));
+    ::chmod(QFile::encodeName(later).constData(), 0000);
+    reports.clear();
+    r = run({later}, replaceAll(QStringLiteral("term"), QStringLiteral("T")), &reports);
+    EXPECT_EQ(reports.value(0).problem, Problem::NoPermission);
+}
+
+TEST(MultiReplaceFiles, UndoTakesBackWhatWasNotChangedSince) {
+    Folder dir;
+    const QString a = dir.write(QStringLiteral("a.html"), "one term");
+    const QString b = dir.write(QStringLiteral("b.html"), "two term");
+    RunRequest req;
+    req.files = {a, b};
+    req.options = replaceAll(QStringLiteral("term"), QStringLiteral("word"));
+    req.keepUndo = true;
+    const RunResult r = runFiles(req);
+    ASSERT_EQ(r.undo.size(), 2);
+    dir.write(QStringLiteral("b.html"), "edited since");
+    const UndoResult u = undoRun(r.undo);
+    EXPECT_EQ(Folder::read(a), QByteArray("one term"));
+    EXPECT_EQ(Folder::read(b), QByteArray("edited since"));
+    EXPECT_EQ(u.restored, QStringList{a});
+    EXPECT_EQ(u.changedSince, QStringList{b});
+}
+
+TEST(MultiReplaceFiles, CancelStopsBeforeTheNextFile) {
+    Folder dir;
+    QStringList files;
+    for (int i = 0; i < 5; ++i)
+        files << dir.write(QStringLiteral("f%1.html").arg(i), "term");
+    std::atomic_bool cancel = false;
+    RunRequest req;
+    req.files = files;
+    req.options = replaceAll(QStringLiteral("term"), QStringLiteral("x"));
+    req.cancel = &cancel;
+    req.onFile = [&](const FileReport&, qsizetype done, qsizetype) { cancel = done == 2; };
+    const RunResult r = runFiles(req);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.filesWritten, 2);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Folder::read(files[i]), QByteArray(i < 2 ? "x" : "term"));
+}
+
+TEST(MultiReplaceFiles, PreviewThenApplyTheTickedPart) {
+    Folder dir;
+    const QString a = dir.write(QStringLiteral("a.html"), "x\nterm and term\nterm");
+    const QString b = dir.write(QStringLiteral("b.html"), "term");
+    const QString c = dir.write(QStringLiteral("c.html"), "term");
+
+    // The preview writes nothing and shows each match with its line before and after.
+    RunRequest preview;
+    preview.files = {a, b, c};
+    preview.options = replaceAll(QStringLiteral("term"), QStringLiteral("WORD"));
+    preview.dryRun = true;
+    preview.collectChanges = true;
+    QList<FileReport> planned;
+    preview.onFile = [&](const FileReport& f, qsizetype, qsizetype) { planned.append(f); };
+    runFiles(preview);
+    EXPECT_EQ(Folder::read(a), QByteArray("x\nterm and term\nterm"));
+    ASSERT_EQ(planned.size(), 3);
+    ASSERT_EQ(planned[0].changes.size(), 3);
+    const MatchChange& second = planned[0].changes[1];
+    EXPECT_EQ(second.line, 2);
+    EXPECT_EQ(second.column, 9);
+    EXPECT_EQ(second.before, QStringLiteral("term and term"));
+    EXPECT_EQ(second.after, QStringLiteral("term and WORD"));
+    EXPECT_EQ(planned[0].changes[2].line, 3);
+
+    // Apply: the second match of a unticked, b left out, c changed on disk since.
+    PlanSelection chosen;
+    chosen[a] = {planned[0].digest, {second.offset}};
+    chosen[c] = {planned[2].digest, {}};
+    dir.write(QStringLiteral("c.html"), "term, edited");
+    RunRequest apply;
+    apply.files = {a, b, c};
+    apply.options = preview.options;
+    apply.selection = &chosen;
+    QList<FileReport> applied;
+    apply.onFile = [&](const FileReport& f, qsizetype, qsizetype) { applied.append(f); };
+    runFiles(apply);
+    EXPECT_EQ(Folder::read(a), QByteArray("x\nWORD and term\nWORD"));
+    EXPECT_EQ(Folder::read(b), QByteArray("term"));
+    EXPECT_EQ(Folder::read(c), QByteArray("term, edited"));
+    ASSERT_EQ(applied.size(), 2);
+    EXPECT_EQ(applied[1].problem, Problem::ChangedSincePlan);
+}
+
+TEST(MultiReplaceFiles, UnifiedDiffOfTheChanges) {
+    Folder dir;
+    const QString p = dir.write(QStringLiteral("d.html"), "keep\nold old\nkeep\nold");
+    RunRequest req;
+    req.files = {p};
+    req.options = replaceAll(QStringLiteral("old"), QStringLiteral("new\nline"));
+    req.dryRun = true;
+    req.unifiedDiff = true;
+    QByteArray diff;
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { diff += f.unifiedDiff; };
+    runFiles(req);
+    const QByteArray name = p.toUtf8();
+    EXPECT_EQ(diff, "--- " + name + "\n+++ " + name +
+                        "\n@@ -2,1 +2,3 @@\n-old old\n+new\n+line new\n+line\n"
+                        "@@ -4,1 +6,2 @@\n-old\n\\ No newline at end of file\n+new\n+line\n"
+                        "\\ No newline at end of file\n");
+    EXPECT_EQ(Folder::read(p), QByteArray("keep\nold old\nkeep\nold"));
+}
+
+TEST(MultiReplaceFolders, LoadsMatchingFilesRecursively) {
+    Folder dir;
+    dir.write(QStringLiteral("b.html"), "x");
+    dir.write(QStringLiteral("a.HTM"), "x");
+    dir.write(QStringLiteral("skip.png"), "x");
+    dir.write(QStringLiteral("sub/c.css"), "x");
+    dir.write(QStringLiteral(".git/d.html"), "x");
+    dir.write(QStringLiteral("big.txt"), QByteArray(2000, 'x'));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path(QStringLiteral("pipe.html"))).constData(), 0600),
+              0);
+    ASSERT_EQ(::symlink("..", QFile::encodeName(dir.path(QStringLiteral("sub/loop"))).constData()),
+              0);
+    CollectOptions o;
+    o.maxFileSize = 1000;
+    const QString root = dir.path(QString());
+    const Collected c = collectFiles({root}, o, kEnglish);
+    const QString base = QDir::cleanPath(root);
+    EXPECT_EQ(c.files,
+              (QStringList{base + QStringLiteral("/a.HTM"), base + QStringLiteral("/b.html"),
+                           base + QStringLiteral("/sub/c.css")}));
+    EXPECT_EQ(c.tooLarge, 1);
+    EXPECT_EQ(c.special, 1);
+    EXPECT_TRUE(c.messages.join(u'|').contains(QStringLiteral("already loaded")));
+
+    o.patterns = splitPatterns(QStringLiteral("*.png, *.css"));
+    EXPECT_EQ(collectFiles({root}, o, kEnglish).files.size(), 2);
+}
+
+// The window's lists: each entry acts on its own file, also when names repeat or
+// contain one another.
+TEST(FilesSession, ListsKeepTheirOwnPaths) {
+    Folder dir;
+    const QString a = dir.write(QStringLiteral("a.html"), "term");
+    const QString data = dir.write(QStringLiteral("data.html"), "nothing");
+    const QString a2 = dir.write(QStringLiteral("sub/a.html"), "nothing");
+    FilesSession s;
+    s.load({data, a2, a});
+    s.editSearch = QStringLiteral("term");
+    EXPECT_TRUE(s.start().isEmpty());
+    EXPECT_EQ(s.matchField, QStringLiteral("1"));
+    ASSERT_EQ(s.resultList.size(), 1);
+    EXPECT_EQ(s.resultList[0].path, a);
+    EXPECT_EQ(s.searchList, (QList<ListItem>{{QStringLiteral("data.html"), data},
+                                             {QStringLiteral("a.html"), a2}}));
+    // A second start still runs over every loaded file.
+    s.start();
+    EXPECT_EQ(s.matchCount, 1);
+    s.backToSearch();
+    EXPECT_EQ(s.searchList.size(), 3);
+    s.removeFromSearchList({2});
+    EXPECT_EQ(s.loaded, (QStringList{data, a2}));
+
+    // The window's messages: blank search text, no files.
+    s.editSearch = QStringLiteral("  ");
+    EXPECT_EQ(s.start(), QStringList{QStringLiteral("Please enter a search string.")});
+    s.reset();
+    s.editSearch = QStringLiteral("term");
+    s.language = kGerman;
+    EXPECT_EQ(s.start(),
+              QStringList{QStringLiteral("Bitte Dateien laden, um die Suche zu starten.")});
+}
+
+} // namespace
+} // namespace brelto::filesearch
