@@ -8,8 +8,11 @@
 #include "dialogs/dialogmodel.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
+#include "filesearch/filecollect.h"
+#include "filesearch/filessession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +20,7 @@
 #include <QStandardPaths>
 
 #include <set>
+#include <sys/stat.h>
 
 namespace brelto::cli {
 namespace {
@@ -126,6 +130,110 @@ Outcome runSearchText(const Options& options, const StdinReader& readStdin) {
     return {kExitOk, line(QString::number(result)), {}};
 }
 
+// multi-replace: the window's fields and "Start" over the files and folders named.
+Outcome runMultiReplace(const QStringList& args) {
+    filesearch::FilesSession session;
+    filesearch::CollectOptions collect;
+    QStringList paths;
+    bool diff = false;
+    bool filesOnly = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (filesOnly || !arg.startsWith(u"--")) {
+            if (arg.startsWith(u'-') && !filesOnly)
+                return usageError(QStringLiteral("unknown option %1").arg(arg));
+            paths << arg;
+            continue;
+        }
+        if (arg == u"--") {
+            filesOnly = true;
+            continue;
+        }
+        const qsizetype eq = arg.indexOf(u'=');
+        const QString name = arg.mid(2, eq < 0 ? -1 : eq - 2);
+        if (name == u"help") return {kExitOk, helpText().toUtf8(), {}};
+        if (name == u"json" || name == u"diff") {
+            if (eq >= 0) return usageError(QStringLiteral("--%1 takes no value").arg(name));
+            diff = diff || name == u"diff";
+            continue;
+        }
+        if (name != u"field" && name != u"lang" && name != u"include")
+            return usageError(QStringLiteral("multi-replace takes no --%1").arg(name));
+        if (eq < 0 && i + 1 >= args.size())
+            return usageError(QStringLiteral("--%1 needs a value").arg(name));
+        const QString value = eq >= 0 ? arg.mid(eq + 1) : args[++i];
+        if (name == u"lang") {
+            if (value != u"de" && value != u"en")
+                return usageError(QStringLiteral("--lang is de or en, not \"%1\"").arg(value));
+            session.language = value == u"de" ? kGerman : kEnglish;
+        } else if (name == u"include") {
+            collect.patterns = filesearch::splitPatterns(value);
+        } else {
+            const qsizetype at = value.indexOf(u'=');
+            const QString field = value.left(at);
+            const QString v = value.mid(at + 1);
+            QString* text = field == u"EditSearch"    ? &session.editSearch
+                            : field == u"EditReplace" ? &session.editReplace
+                                                      : nullptr;
+            bool* box = field == u"CheckBoxCase"     ? &session.checkCase
+                        : field == u"CheckBoxWord"   ? &session.checkWord
+                        : field == u"CheckBoxSearch" ? &session.checkSearch
+                        : field == u"CheckBoxAll"    ? &session.checkAll
+                        : field == u"CheckBoxRegex"  ? &session.checkRegex
+                                                     : nullptr;
+            if (at <= 0 || (!text && !box))
+                return inputError(QStringLiteral("TFormFiles has no field \"%1\"; nothing written")
+                                      .arg(at <= 0 ? value : field));
+            if (text) {
+                *text = v;
+            } else if (v == u"true" || v == u"false") {
+                *box = v == u"true";
+            } else {
+                return inputError(QStringLiteral("%1 is true or false, not \"%2\"; nothing written")
+                                      .arg(field, v));
+            }
+        }
+    }
+    // The file chooser accepts only what exists; a folder stands for its files.
+    for (const QString& p : paths) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0 ||
+            !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            return inputError(
+                QStringLiteral("%1 does not exist or is not a regular file or folder; nothing "
+                               "read or written")
+                    .arg(p));
+    }
+    const filesearch::Collected files = filesearch::collectFiles(paths, collect, session.language);
+    session.load(files.files, files.fromFolder);
+    QStringList messages = files.messages;
+
+    filesearch::StartHooks hooks;
+    QByteArray diffText;
+    if (diff) {
+        session.checkSearch = false;
+        hooks.dryRun = true;
+        hooks.unifiedDiff = true;
+        hooks.onFile = [&diffText](const filesearch::FileReport& r) { diffText += r.unifiedDiff; };
+    }
+    messages += session.start(hooks);
+    if (diff) return {kExitOk, diffText, messagesToStderr(messages)};
+
+    const auto names = [](const QList<filesearch::ListItem>& items) {
+        QJsonArray a;
+        for (const filesearch::ListItem& item : items)
+            a.append(item.name);
+        return a;
+    };
+    const QJsonObject o{
+        {QStringLiteral("matchCount"), session.matchCount},
+        {QStringLiteral("resultList"), names(session.resultList)},
+        {QStringLiteral("searchList"), names(session.searchList)},
+        {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
+    };
+    return {kExitOk, QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n', {}};
+}
+
 } // namespace
 
 QString helpText() {
@@ -135,6 +243,7 @@ QString helpText() {
 brelto-cli COMMAND [options] [FILE]
 brelto-cli list-commands
 brelto-cli search-text --term T [--start N] [--limit N] [--whole-word] [--match-case] [--json] [FILE]
+brelto-cli multi-replace [--field NAME=VALUE]... [--include PATTERNS] [--diff] [--lang de|en] [--json] FILE|FOLDER...
 brelto-cli --help
 
 FILE                    the document, read as Open reads a file; "-" or none: standard input
@@ -154,6 +263,16 @@ search-text prints the result of SearchText: the position (from 1) of the first
 acceptable match at or after --start (default 1), 0 for none, -1 when --limit
 (default the text length) is 0 or less or the match begins after it; with --json
 {"result": N}. The text searched is the document with CR LF line ends.
+
+multi-replace runs "Start" of the multi-file search window over the files named and
+the files of the folders named (recursively, hidden folders passed over; --include
+"*.html *.htm ..." sets the name patterns, default *.html *.htm *.xhtml *.php *.css
+*.js *.xml *.txt). Fields: EditSearch, EditReplace, CheckBoxCase, CheckBoxWord,
+CheckBoxSearch (default true: search only), CheckBoxAll, CheckBoxRegex (true|false).
+A file with a replacement is written once, atomically, in its own encoding and line
+ends; other files are not written. It prints {"matchCount", "resultList",
+"searchList", "messages"}; with --diff it prints, without writing anything, what a
+replace would change as a unified diff (messages on standard error).
 
 list-commands prints the document commands, one a line: name, a tab, the caption.
 
@@ -407,6 +526,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
 }
 
 Outcome run(const QStringList& args, const StdinReader& readStdin) {
+    if (!args.isEmpty() && args.front() == u"multi-replace") return runMultiReplace(args.mid(1));
     const Parsed parsed = parseArguments(args);
     if (parsed.help) return {kExitOk, helpText().toUtf8(), {}};
     if (!parsed.error.isEmpty()) return usageError(parsed.error);
