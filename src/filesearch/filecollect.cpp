@@ -19,10 +19,15 @@ using DirKey = std::pair<dev_t, ino_t>;
 
 struct Walker {
     std::vector<QByteArray> patterns;
-    qint64 maxSize;
     int language;
     Collected& out;
     std::set<DirKey> visited;
+
+    void add(const QByteArray& full) {
+        const QString path = QFile::decodeName(full);
+        out.files << path;
+        out.fromFolder.insert(path);
+    }
 
     bool matches(const char* name) const {
         for (const QByteArray& p : patterns)
@@ -41,16 +46,26 @@ struct Walker {
             out.messages << texts::folderUnreadable(language) + dir;
             return;
         }
-        std::vector<QByteArray> names;
+        std::vector<std::pair<QByteArray, unsigned char>> entries;
         while (const dirent* e = ::readdir(d)) {
             const char* n = e->d_name;
             if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-            names.emplace_back(n);
+            entries.emplace_back(QByteArray(n), e->d_type);
         }
         ::closedir(d);
-        std::sort(names.begin(), names.end());
-        for (const QByteArray& name : names) {
+        std::sort(entries.begin(), entries.end());
+        for (const auto& [name, type] : entries) {
             const QByteArray full = native + '/' + name;
+            // The entry's type spares a look at every plain file; folders are looked at
+            // for loops, links and unknown types for what they lead to.
+            if (type == DT_REG) {
+                if (matches(name.constData())) add(full);
+                continue;
+            }
+            if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) {
+                if (matches(name.constData())) ++out.special;
+                continue;
+            }
             struct stat st {};
             if (::stat(full.constData(), &st) != 0) {
                 if (matches(name.constData())) ++out.special; // a broken link
@@ -60,15 +75,10 @@ struct Walker {
                 if (name.startsWith('.')) continue;
                 walk(QFile::decodeName(full), st);
             } else if (matches(name.constData())) {
-                if (!S_ISREG(st.st_mode)) {
+                if (S_ISREG(st.st_mode))
+                    add(full);
+                else
                     ++out.special;
-                } else if (st.st_size > maxSize) {
-                    ++out.tooLarge;
-                } else {
-                    const QString path = QFile::decodeName(full);
-                    out.files << path;
-                    out.fromFolder.insert(path);
-                }
             }
         }
     }
@@ -99,7 +109,7 @@ QStringList splitPatterns(const QString& text) {
 
 Collected collectFiles(const QStringList& paths, const CollectOptions& options, int language) {
     Collected out;
-    Walker w{{}, options.maxFileSize, language, out, {}};
+    Walker w{{}, language, out, {}};
     for (const QString& p : options.patterns)
         w.patterns.push_back(QFile::encodeName(p));
     for (const QString& path : paths) {
@@ -113,8 +123,7 @@ Collected collectFiles(const QStringList& paths, const CollectOptions& options, 
             out.files << path;
         }
     }
-    if (out.tooLarge || out.special)
-        out.messages << texts::skippedFromFolders(language, out.tooLarge, out.special);
+    if (out.special) out.messages << texts::skippedFromFolders(language, out.special);
     return out;
 }
 

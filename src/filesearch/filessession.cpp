@@ -3,6 +3,8 @@
 #include "editor/textutil.h"
 #include "filesearch/filestexts.h"
 
+#include <QHash>
+
 namespace brelto::filesearch {
 
 QString FilesSession::namePart(const QString& path) {
@@ -92,10 +94,23 @@ QStringList FilesSession::start(const StartHooks& hooks) {
     };
     const RunResult result = runFiles(request);
     matchCount = result.matchCount;
+    // Each matched file leaves the search list once: its first entry with that path.
+    QHash<QString, int> leaving;
     for (const ListItem& item : matched) {
         resultList.append(item);
-        const qsizetype at = searchList.indexOf(item);
-        if (at >= 0) searchList.removeAt(at);
+        ++leaving[item.path];
+    }
+    if (!leaving.isEmpty()) {
+        QList<ListItem> kept;
+        kept.reserve(searchList.size());
+        for (ListItem& item : searchList) {
+            const auto it = leaving.find(item.path);
+            if (it != leaving.end() && it.value() > 0)
+                --it.value();
+            else
+                kept.append(std::move(item));
+        }
+        searchList = std::move(kept);
     }
     if (result.cancelled) messages << texts::cancelled(language, done, loaded.size());
     if (!written.isEmpty()) {

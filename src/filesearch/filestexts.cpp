@@ -37,6 +37,11 @@ QString tooLarge(int l) {
     return tr2(l, QStringLiteral("Die Datei ist größer als 256 MiB."),
                QStringLiteral("The file is larger than 256 MiB."));
 }
+QString tooLargeForFolder(int l, const QString& mib) {
+    return tr2(l, QStringLiteral("Datei aus dem Ordner größer als %1 MiB übersprungen: "),
+               QStringLiteral("File from the folder larger than %1 MiB skipped: "))
+        .arg(mib);
+}
 QString binary(int l) {
     return tr2(l, QStringLiteral("Binärdatei übersprungen (keine Textdatei): "),
                QStringLiteral("Binary file skipped (not text): "));
@@ -96,12 +101,9 @@ QString folderLoop(int l) {
     return tr2(l, QStringLiteral("Verknüpfung auf einen bereits geladenen Ordner übersprungen: "),
                QStringLiteral("Skipped a link to a folder already loaded: "));
 }
-QString skippedFromFolders(int l, qsizetype tooLarge, qsizetype special) {
-    return tr2(l,
-               QStringLiteral("Übersprungen: %1 zu große Dateien, %2 Geräte, Pipes oder "
-                              "defekte Verknüpfungen."),
-               QStringLiteral("Skipped: %1 files too large, %2 devices, pipes or broken links."))
-        .arg(tooLarge)
+QString skippedFromFolders(int l, qsizetype special) {
+    return tr2(l, QStringLiteral("Übersprungen: %1 Geräte, Pipes oder defekte Verknüpfungen."),
+               QStringLiteral("Skipped: %1 devices, pipes or broken links."))
         .arg(special);
 }
 QString undoRestored(int l, qsizetype count) {

@@ -17,6 +17,7 @@ QString missing(int language);
 QString noPermission(int language);
 QString notRegular(int language);
 QString tooLarge(int language);
+QString tooLargeForFolder(int language, const QString& mib); // followed by the path
 QString binary(int language);
 QString cannotEncode(int language);
 QString mixedLineEnds(int language);
@@ -30,7 +31,7 @@ QString cancelled(int language, qsizetype done, qsizetype total);
 QString badPattern(int language, const QString& why);
 QString folderUnreadable(int language); // followed by the folder
 QString folderLoop(int language);       // followed by the folder
-QString skippedFromFolders(int language, qsizetype tooLarge, qsizetype special);
+QString skippedFromFolders(int language, qsizetype special);
 QString undoRestored(int language, qsizetype count);
 QString undoChangedSince(int language); // followed by the paths, one a line
 QString undoFailed(int language);       // followed by the paths, one a line

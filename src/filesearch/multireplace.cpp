@@ -129,7 +129,8 @@ Problem problemForErrno(int e) {
 // Reads a regular file whole. Looking before opening keeps FIFOs and devices from
 // ever being opened (a FIFO would block the run); the check on the open descriptor
 // catches one swapped in between.
-ReadOutcome readFileBytes(const QString& path) {
+ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
+                          qint64 maxSize = kMaxFileSize) {
     ReadOutcome r;
     const QByteArray native = QFile::encodeName(path);
     const auto fail = [&r](Problem p, int e) {
@@ -139,14 +140,22 @@ ReadOutcome readFileBytes(const QString& path) {
         return r;
     };
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0) return fail(problemForErrno(errno), errno);
-    if (!S_ISREG(st.st_mode)) return fail(Problem::NotRegular, 0);
-    if (st.st_size > kMaxFileSize) return fail(Problem::TooLarge, 0);
+    // A file a folder listing just showed as regular is opened straight away; O_NONBLOCK
+    // keeps a FIFO swapped in since from blocking.
+    if (!knownRegular) {
+        if (::stat(native.constData(), &st) != 0) return fail(problemForErrno(errno), errno);
+        if (!S_ISREG(st.st_mode)) return fail(Problem::NotRegular, 0);
+        if (st.st_size > kMaxFileSize) return fail(Problem::TooLarge, 0);
+    }
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return fail(problemForErrno(errno), errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(Problem::NotRegular, 0);
+    }
+    if (st.st_size > maxSize) {
+        ::close(fd);
+        return fail(maxSize < kMaxFileSize ? Problem::TooLargeInFolder : Problem::TooLarge, 0);
     }
     // One byte more than the size tells a file that grew since.
     r.bytes.resize(qsizetype(st.st_size) + 1);
@@ -588,7 +597,15 @@ RunResult runFiles(const RunRequest& request) {
             if (request.onFile) request.onFile(report, done, total);
         };
 
-        ReadOutcome read = readFileBytes(path);
+        const bool inFolder = request.fromFolder.contains(path);
+        ReadOutcome read = readFileBytes(
+            path, inFolder, inFolder ? qMin(request.folderMaxSize, kMaxFileSize) : kMaxFileSize);
+        if (read.problem == Problem::TooLargeInFolder) {
+            report.problem = read.problem;
+            report.detail = QString::number(request.folderMaxSize / (1024 * 1024));
+            finish();
+            continue;
+        }
         if (read.problem != Problem::None) {
             report.problem = read.problem;
             report.detail = read.detail;
@@ -647,7 +664,7 @@ RunResult runFiles(const RunRequest& request) {
                 }
             }
         }
-        if (report.problem == Problem::Binary && request.fromFolder.contains(path)) {
+        if (report.problem == Problem::Binary && inFolder) {
             ++done; // a binary file picked up from a folder is simply not a text to search
             continue;
         }
@@ -714,6 +731,8 @@ QString problemMessage(const FileReport& report, int language) {
         return cannotOpen + u' ' + texts::notRegular(language);
     case Problem::TooLarge:
         return cannotOpen + u' ' + texts::tooLarge(language);
+    case Problem::TooLargeInFolder:
+        return texts::tooLargeForFolder(language, report.detail) + p;
     case Problem::Unreadable:
         return cannotOpen + detail;
     case Problem::Binary:

@@ -35,6 +35,7 @@ enum class Problem {
     NoPermission,     // cannot be opened for reading
     NotRegular,       // a folder, FIFO, device or socket
     TooLarge,         // over the size a file may have
+    TooLargeInFolder, // from a folder, over the size limit of folder loading
     Unreadable,       // any other read failure, or data Open refuses (detail says why)
     Binary,           // NUL bytes: not text
     CannotEncode,     // the replacement holds characters the file's encoding lacks
@@ -91,8 +92,10 @@ struct RunRequest {
     bool collectChanges = false; // fill FileReport::changes
     bool unifiedDiff = false;    // fill FileReport::unifiedDiff
     bool keepUndo = false;
-    // Files loaded from a folder: binary files among them are skipped without a message.
+    // Files loaded from a folder: binary files among them are skipped without a message,
+    // files over `folderMaxSize` with one, and neither ends the run.
     QSet<QString> fromFolder;
+    qint64 folderMaxSize = qint64(32) * 1024 * 1024;
     // Apply a preview: only these files, each only when unchanged, without the
     // unticked matches. Null: every file, every match.
     const PlanSelection* selection = nullptr;

@@ -33,10 +33,10 @@ before=$(cd "$tmp/site" && find . -type f -exec md5sum {} + | sort)
 
 # Search only: the matches of every loaded file, nothing written.
 got=$("$cli" multi-replace --field EditSearch=term "$tmp/site")
-check "search only" '{"matchCount":4,"messages":["Skipped: 0 files too large, 1 devices, pipes or broken links."],"resultList":["a.html","latin.txt","b.htm","wide.xml"],"searchList":["none.css"]}' "$got"
+check "search only" '{"matchCount":4,"messages":["Skipped: 1 devices, pipes or broken links."],"resultList":["a.html","latin.txt","b.htm","wide.xml"],"searchList":["none.css"]}' "$got"
 got=$("$cli" multi-replace --field EditSearch=term --field CheckBoxAll=true --field CheckBoxCase=true \
     --include '*.html' "$tmp/site")
-check "patterns, case, all" '{"matchCount":2,"messages":["Skipped: 0 files too large, 1 devices, pipes or broken links."],"resultList":["a.html"],"searchList":[]}' "$got"
+check "patterns, case, all" '{"matchCount":2,"messages":["Skipped: 1 devices, pipes or broken links."],"resultList":["a.html"],"searchList":[]}' "$got"
 after=$(cd "$tmp/site" && find . -type f -exec md5sum {} + | sort)
 check "search only writes nothing" "$before" "$after"
 [[ $(stamp "$tmp/site/a.html") == $(date -d 2001-01-01 +%s) ]] || fail "search only changed a time stamp"

@@ -294,16 +294,31 @@ TEST(MultiReplaceFolders, LoadsMatchingFilesRecursively) {
     ASSERT_EQ(::symlink("..", QFile::encodeName(dir.path(QStringLiteral("sub/loop"))).constData()),
               0);
     CollectOptions o;
-    o.maxFileSize = 1000;
     const QString root = dir.path(QString());
     const Collected c = collectFiles({root}, o, kEnglish);
     const QString base = QDir::cleanPath(root);
-    EXPECT_EQ(c.files,
-              (QStringList{base + QStringLiteral("/a.HTM"), base + QStringLiteral("/b.html"),
-                           base + QStringLiteral("/sub/c.css")}));
-    EXPECT_EQ(c.tooLarge, 1);
+    EXPECT_EQ(
+        c.files,
+        (QStringList{base + QStringLiteral("/a.HTM"), base + QStringLiteral("/b.html"),
+                     base + QStringLiteral("/big.txt"), base + QStringLiteral("/sub/c.css")}));
     EXPECT_EQ(c.special, 1);
     EXPECT_TRUE(c.messages.join(u'|').contains(QStringLiteral("already loaded")));
+
+    // A run passes over a file from a folder over the size limit, with a message, and
+    // goes on.
+    RunRequest req;
+    req.files = c.files;
+    req.fromFolder = c.fromFolder;
+    req.folderMaxSize = 1000;
+    req.options.search = QStringLiteral("x");
+    QList<FileReport> reports;
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { reports.append(f); };
+    EXPECT_EQ(runFiles(req).matchCount, 3);
+    ASSERT_EQ(reports.size(), 4);
+    EXPECT_EQ(reports[2].problem, Problem::TooLargeInFolder);
+    EXPECT_EQ(problemMessage(reports[2], kEnglish),
+              QStringLiteral("File from the folder larger than 0 MiB skipped: ") + base +
+                  QStringLiteral("/big.txt"));
 
     o.patterns = splitPatterns(QStringLiteral("*.png, *.css"));
     EXPECT_EQ(collectFiles({root}, o, kEnglish).files.size(), 2);
