@@ -11,10 +11,15 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace brelto::filesearch {
 namespace {
@@ -568,6 +573,100 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
     return r;
 }
 
+namespace {
+
+// Writes changed files on a few threads while the run reads and searches the next
+// ones. Each write is atomic and synced on its own; running several at once lets the
+// file system commit them together instead of one after another. At most `kInFlight`
+// files and about `kBytesInFlight` bytes wait, so memory does not grow with the number
+// of files.
+class Writers {
+public:
+    struct Job {
+        QString path;
+        QByteArray bytes;
+        bool done = false;
+        Problem problem = Problem::None;
+        QString detail;
+    };
+
+    ~Writers() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    std::shared_ptr<Job> submit(const QString& path, QByteArray bytes) {
+        auto job = std::make_shared<Job>();
+        job->path = path;
+        job->bytes = std::move(bytes);
+        std::lock_guard lock(mutex_);
+        if (threads_.empty())
+            for (int i = 0; i < kThreads; ++i)
+                threads_.emplace_back([this] { work(); });
+        queue_.push_back(job);
+        wake_.notify_one();
+        return job;
+    }
+
+    void wait(const Job& job) {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return job.done; });
+    }
+    bool isDone(const Job& job) {
+        std::lock_guard lock(mutex_);
+        return job.done;
+    }
+
+    static constexpr int kThreads = 32;
+    static constexpr int kInFlight = 64;
+    static constexpr qsizetype kBytesInFlight = qsizetype(32) * 1024 * 1024;
+
+private:
+    void work() {
+        while (true) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            Problem problem = Problem::None;
+            QString detail;
+            const QByteArray native = QFile::encodeName(job->path);
+            if (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+                problem = Problem::ReadOnly;
+            } else if (QString e = writeFileAtomic(job->path, job->bytes); !e.isEmpty()) {
+                problem = Problem::WriteFailed;
+                detail = e;
+            }
+            {
+                std::lock_guard lock(mutex_);
+                job->problem = problem;
+                job->detail = detail;
+                job->bytes.clear();
+                job->done = true;
+            }
+            finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    std::vector<std::thread> threads_;
+    bool quit_ = false;
+};
+
+} // namespace
+
 RunResult runFiles(const RunRequest& request) {
     RunResult result;
     QString regexError;
@@ -576,12 +675,55 @@ RunResult runFiles(const RunRequest& request) {
     const bool replacing = matcher->replacing();
     const qsizetype total = request.files.size();
     qsizetype done = 0;
+
+    // Files are reported in the order of the list, each once its write (if any) ended.
+    struct Pending {
+        FileReport report;
+        std::shared_ptr<Writers::Job> write;
+        QByteArray before;  // for undo
+        QByteArray written; // digest, for undo
+        qsizetype size = 0; // of what is being written, and of `before`
+    };
+    std::deque<Pending> pending;
+    qsizetype bytesInFlight = 0;
+    Writers writers;
+    bool stop = false;
+    const auto settle = [&](bool all) {
+        while (!pending.empty()) {
+            Pending& p = pending.front();
+            if (p.write) {
+                if (!all && pending.size() <= size_t(Writers::kInFlight) &&
+                    bytesInFlight <= Writers::kBytesInFlight && !writers.isDone(*p.write))
+                    return;
+                writers.wait(*p.write);
+                bytesInFlight -= p.size;
+                if (p.write->problem != Problem::None) {
+                    p.report.problem = p.write->problem;
+                    p.report.detail = p.write->detail;
+                    p.report.stopsRun = true;
+                    result.stopped = true;
+                    stop = true;
+                } else {
+                    p.report.written = true;
+                    ++result.filesWritten;
+                    if (request.keepUndo) result.undo.append({p.report.path, p.before, p.written});
+                }
+            }
+            ++done;
+            if (request.onFile) request.onFile(p.report, done, total);
+            pending.pop_front();
+        }
+    };
+
     for (const QString& path : request.files) {
+        settle(false);
+        if (stop) break;
         if (request.cancel && request.cancel->load()) {
             result.cancelled = true;
             break;
         }
-        FileReport report;
+        Pending item;
+        FileReport& report = item.report;
         report.path = path;
         const PlanChoice* choice = nullptr;
         if (request.selection) {
@@ -592,10 +734,7 @@ RunResult runFiles(const RunRequest& request) {
             }
             choice = &*it;
         }
-        const auto finish = [&] {
-            ++done;
-            if (request.onFile) request.onFile(report, done, total);
-        };
+        const auto finish = [&] { pending.push_back(std::move(item)); };
 
         const bool inFolder = request.fromFolder.contains(path);
         ReadOutcome read = readFileBytes(
@@ -676,26 +815,17 @@ RunResult runFiles(const RunRequest& request) {
         if (report.matches > 0) ++result.filesMatched;
 
         if (replaced > 0 && !request.dryRun) {
-            const QByteArray native = QFile::encodeName(path);
-            QString error;
-            if (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
-                report.problem = Problem::ReadOnly;
-            } else if (error = writeFileAtomic(path, newBytes); !error.isEmpty()) {
-                report.problem = Problem::WriteFailed;
-                report.detail = error;
+            if (request.keepUndo) {
+                item.before = bytes;
+                item.written = digestOf(newBytes);
             }
-            if (report.problem != Problem::None) {
-                report.stopsRun = true;
-                result.stopped = true;
-                finish();
-                break;
-            }
-            report.written = true;
-            ++result.filesWritten;
-            if (request.keepUndo) result.undo.append({path, bytes, digestOf(newBytes)});
+            item.size = newBytes.size() + item.before.size();
+            bytesInFlight += item.size;
+            item.write = writers.submit(path, std::move(newBytes));
         }
         finish();
     }
+    settle(true);
     return result;
 }
 

@@ -200,22 +200,29 @@ TEST(MultiReplaceFiles, UndoTakesBackWhatWasNotChangedSince) {
     EXPECT_EQ(u.changedSince, QStringList{b});
 }
 
+// Cancel is looked at before each file: what was done stays done and whole, the rest
+// is untouched, and the report says which is which.
 TEST(MultiReplaceFiles, CancelStopsBeforeTheNextFile) {
     Folder dir;
     QStringList files;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 40; ++i)
         files << dir.write(QStringLiteral("f%1.html").arg(i), "term");
     std::atomic_bool cancel = false;
     RunRequest req;
     req.files = files;
     req.options = replaceAll(QStringLiteral("term"), QStringLiteral("x"));
     req.cancel = &cancel;
-    req.onFile = [&](const FileReport&, qsizetype done, qsizetype) { cancel = done == 2; };
+    QStringList written;
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
+        cancel = true;
+        if (f.written) written << f.path;
+    };
     const RunResult r = runFiles(req);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_EQ(r.filesWritten, 2);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Folder::read(files[i]), QByteArray(i < 2 ? "x" : "term"));
+    EXPECT_LT(r.filesWritten, 40);
+    EXPECT_EQ(r.filesWritten, written.size());
+    for (const QString& f : files)
+        EXPECT_EQ(Folder::read(f), QByteArray(written.contains(f) ? "x" : "term"));
 }
 
 TEST(MultiReplaceFiles, PreviewThenApplyTheTickedPart) {

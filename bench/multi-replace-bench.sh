@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Times "brelto-cli multi-replace" on a generated site of 10,000 HTML files of 1-10 KB
+# (about 55 MB), the search term in one file in ten:
+#   search only  beside  rg -l -F TERM            (ripgrep; aim: at most 1.5 x)
+#   replace      beside  grep -rlZ TERM | xargs -0 sed -i s/TERM/REPL/g   (aim: at most 1 x)
+# both case-sensitive, each on fresh copies, checks that both replaces give the same
+# files, and prints the peak memory of brelto-cli (/usr/bin/time -v; aim: under 100 MB).
+#
+# bench/multi-replace-bench.sh [BUILD_DIR]   (default: build; needs brelto-cli)
+# RUNS=N: the best of N runs (default 5). FILES=N: number of files (default 10000).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+cli=$build/src/brelto-cli
+runs=${RUNS:-5}
+files=${FILES:-10000}
+term=brzmarkterm
+repl=replacedword
+
+[ -x "$cli" ] || { echo "missing $cli: build first (ninja -C $build brelto-cli)" >&2; exit 1; }
+if ! command -v rg >/dev/null || [ ! -x /usr/bin/time ]; then
+  echo "Installing ripgrep and time"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends ripgrep time >/dev/null
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The site: 100 folders of 100 pages; every tenth page holds the term 1-3 times.
+python3 - "$tmp/site" "$files" "$term" <<'PY'
+import os, random, sys
+root, count, term = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+rnd = random.Random(7)
+words = ("table row cell style class div span image link page text content header footer "
+         "navigation section article paragraph list item").split()
+for i in range(count):
+    folder = os.path.join(root, "d%03d" % (i // 100))
+    os.makedirs(folder, exist_ok=True)
+    size = rnd.randint(1024, 10240)
+    parts = ["<!DOCTYPE html>\n<html><head><title>Page %d</title></head><body>\n" % i]
+    n = len(parts[0])
+    hits = rnd.randint(1, 3) if i % 10 == 0 else 0
+    while n < size:
+        line = '<p class="%s">%s</p>\n' % (rnd.choice(words),
+                                          " ".join(rnd.choice(words) for _ in range(12)))
+        if hits and rnd.random() < 0.2:
+            line = line.replace("<p", "<p data-x=\"%s\"" % term, 1)
+            hits -= 1
+        parts.append(line)
+        n += len(line)
+    if hits:
+        parts.append("<p>%s</p>\n" % term)
+    parts.append("</body></html>\n")
+    with open(os.path.join(folder, "page%05d.html" % i), "w") as f:
+        f.write("".join(parts))
+PY
+bytes=$(du -sb "$tmp/site" | cut -f1)
+echo "site: $files files, $((bytes / 1024 / 1024)) MB, $(grep -rl "$term" "$tmp/site" | wc -l) with the term"
+
+# seconds CMD...: wall-clock seconds of one run.
+seconds() {
+  local TIMEFORMAT='%R'
+  { time "$@" >/dev/null 2>&1; } 2>&1 | tail -1
+}
+best() { sort -n | head -1; }
+
+search_cli() { "$cli" multi-replace --field EditSearch=$term --field CheckBoxCase=true "$tmp/site"; }
+search_rg() { rg -l -F "$term" "$tmp/site"; }
+# Warm the page cache first.
+search_cli >/dev/null; search_rg >/dev/null
+s_cli=$(for _ in $(seq "$runs"); do seconds search_cli; done | best)
+s_rg=$(for _ in $(seq "$runs"); do seconds search_rg; done | best)
+
+replace_cli() {
+  "$cli" multi-replace --field EditSearch=$term --field EditReplace=$repl --field CheckBoxCase=true \
+    --field CheckBoxAll=true --field CheckBoxSearch=false "$1"
+}
+replace_sed() { grep -rlZ "$term" "$1" | xargs -0 sed -i "s/$term/$repl/g"; }
+r_cli=() r_sed=()
+for _ in $(seq "$runs"); do
+  rm -rf "$tmp/a" "$tmp/b"
+  cp -r "$tmp/site" "$tmp/a"
+  cp -r "$tmp/site" "$tmp/b"
+  r_cli+=("$(seconds replace_cli "$tmp/a")")
+  r_sed+=("$(seconds replace_sed "$tmp/b")")
+  diff -r "$tmp/a" "$tmp/b" >/dev/null || { echo "the replaces differ" >&2; exit 1; }
+done
+r_cli=$(printf '%s\n' "${r_cli[@]}" | best)
+r_sed=$(printf '%s\n' "${r_sed[@]}" | best)
+
+peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk '/Maximum resident/ { printf "%.1f", $6 / 1024 }'; }
+rm -rf "$tmp/a"
+cp -r "$tmp/site" "$tmp/a"
+m_search=$(peak "$cli" multi-replace --field EditSearch=$term "$tmp/site")
+m_replace=$(peak "$cli" multi-replace --field EditSearch=$term --field EditReplace=$repl \
+  --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a")
+
+printf '%-13s %9s %9s %7s %s\n' run brelto other ratio aim
+printf '%-13s %8.3fs %8.3fs %6.2fx %s\n' "search only" "$s_cli" "$s_rg" \
+  "$(echo "$s_cli / $s_rg" | bc -l)" "<= 1.5 x rg -l -F"
+printf '%-13s %8.3fs %8.3fs %6.2fx %s\n' "replace" "$r_cli" "$r_sed" \
+  "$(echo "$r_cli / $r_sed" | bc -l)" "<= 1 x grep -rlZ | xargs -0 sed -i"
+echo "peak memory of brelto-cli: search ${m_search} MB, replace ${m_replace} MB (aim: under 100 MB)"
