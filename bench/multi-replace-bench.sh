@@ -61,12 +61,14 @@ PY
 bytes=$(du -sb "$tmp/site" | cut -f1)
 echo "site: $files files, $((bytes / 1024 / 1024)) MB, $(grep -rl "$term" "$tmp/site" | wc -l) with the term"
 
-# seconds CMD...: wall-clock seconds of one run.
+# seconds CMD...: "WALL CPU" seconds of one run (CPU: user plus system, which a busy
+# machine disturbs less than the wall clock).
 seconds() {
-  local TIMEFORMAT='%R'
-  { time "$@" >/dev/null 2>&1; } 2>&1 | tail -1
+  local TIMEFORMAT='%R %U %S'
+  { time "$@" >/dev/null 2>&1; } 2>&1 | tail -1 | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
 }
-best() { sort -n | head -1; }
+# best: the shortest wall time and the shortest CPU time of the runs.
+best() { awk 'NR == 1 || $1 < w { w = $1 } NR == 1 || $2 < c { c = $2 } END { printf "%.3f %.3f\n", w, c }'; }
 
 search_cli() { "$cli" multi-replace --field EditSearch=$term --field CheckBoxCase=true "$tmp/site"; }
 search_rg() { rg -l -F "$term" "$tmp/site"; }
@@ -85,6 +87,7 @@ for _ in $(seq "$runs"); do
   rm -rf "$tmp/a" "$tmp/b"
   cp -r "$tmp/site" "$tmp/a"
   cp -r "$tmp/site" "$tmp/b"
+  sync
   r_cli+=("$(seconds replace_cli "$tmp/a")")
   r_sed+=("$(seconds replace_sed "$tmp/b")")
   diff -r "$tmp/a" "$tmp/b" >/dev/null || { echo "the replaces differ" >&2; exit 1; }
@@ -99,9 +102,13 @@ m_search=$(peak "$cli" multi-replace --field EditSearch=$term "$tmp/site")
 m_replace=$(peak "$cli" multi-replace --field EditSearch=$term --field EditReplace=$repl \
   --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a")
 
-printf '%-13s %9s %9s %7s %s\n' run brelto other ratio aim
-printf '%-13s %8.3fs %8.3fs %6.2fx %s\n' "search only" "$s_cli" "$s_rg" \
-  "$(echo "$s_cli / $s_rg" | bc -l)" "<= 1.5 x rg -l -F"
-printf '%-13s %8.3fs %8.3fs %6.2fx %s\n' "replace" "$r_cli" "$r_sed" \
-  "$(echo "$r_cli / $r_sed" | bc -l)" "<= 1 x grep -rlZ | xargs -0 sed -i"
+# row NAME "WALL CPU" "WALL CPU" AIM
+row() {
+  local a=($2) b=($3)
+  printf '%-12s | %8.3fs %8.3fs %6.2fx | %8.3fs %8.3fs %6.2fx | %s\n' "$1" "${a[0]}" "${b[0]}" \
+    "$(echo "${a[0]} / ${b[0]}" | bc -l)" "${a[1]}" "${b[1]}" "$(echo "${a[1]} / ${b[1]}" | bc -l)" "$4"
+}
+printf '%-12s | %9s %9s %7s | %9s %9s %7s | %s\n' run 'wall' 'other' ratio 'cpu' 'other' ratio aim
+row "search only" "$s_cli" "$s_rg" "<= 1.5 x rg -l -F"
+row "replace" "$r_cli" "$r_sed" "<= 1 x grep -rlZ | xargs -0 sed -i"
 echo "peak memory of brelto-cli: search ${m_search} MB, replace ${m_replace} MB (aim: under 100 MB)"

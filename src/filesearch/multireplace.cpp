@@ -665,6 +665,87 @@ private:
     bool quit_ = false;
 };
 
+// Reads the files of a run a little ahead on a few threads, so that waiting for the
+// file system overlaps with the search. Files are handed out in list order; at most
+// `kWindow` of them, and about `kBytesAhead` bytes, are held at once.
+class Prefetcher {
+public:
+    Prefetcher(qsizetype count, std::function<ReadOutcome(qsizetype)> read)
+        : count_(count), read_(std::move(read)), slots_(kWindow) {
+        if (count_ > 1)
+            for (int i = 0; i < kThreads; ++i)
+                threads_.emplace_back([this] { work(); });
+    }
+    ~Prefetcher() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        more_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    // File `i` of the list; `i` goes up by one from 0.
+    ReadOutcome take(qsizetype i) {
+        if (threads_.empty()) return read_(i);
+        std::unique_lock lock(mutex_);
+        Slot& slot = slots_[size_t(i % kWindow)];
+        ready_.wait(lock, [&] { return slot.index == i; });
+        ReadOutcome r = std::move(slot.value);
+        slot.index = -1;
+        held_ -= r.bytes.size();
+        consumed_ = i + 1;
+        lock.unlock();
+        more_.notify_all();
+        return r;
+    }
+
+    static constexpr int kThreads = 3;
+    static constexpr qsizetype kWindow = 32;
+    static constexpr qsizetype kBytesAhead = qsizetype(32) * 1024 * 1024;
+
+private:
+    struct Slot {
+        qsizetype index = -1;
+        ReadOutcome value;
+    };
+    void work() {
+        while (true) {
+            qsizetype i = 0;
+            {
+                std::unique_lock lock(mutex_);
+                // The file the run waits for is always read, whatever is held.
+                more_.wait(lock, [&] {
+                    return quit_ || next_ >= count_ ||
+                           (next_ < consumed_ + kWindow &&
+                            (held_ < kBytesAhead || next_ == consumed_));
+                });
+                if (quit_ || next_ >= count_) return;
+                i = next_++;
+            }
+            ReadOutcome r = read_(i);
+            {
+                std::lock_guard lock(mutex_);
+                held_ += r.bytes.size();
+                slots_[size_t(i % kWindow)] = {i, std::move(r)};
+            }
+            ready_.notify_all();
+        }
+    }
+
+    const qsizetype count_;
+    const std::function<ReadOutcome(qsizetype)> read_;
+    std::vector<Slot> slots_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable more_;
+    std::condition_variable ready_;
+    qsizetype next_ = 0;
+    qsizetype consumed_ = 0;
+    qsizetype held_ = 0;
+    bool quit_ = false;
+};
+
 } // namespace
 
 RunResult runFiles(const RunRequest& request) {
@@ -715,7 +796,23 @@ RunResult runFiles(const RunRequest& request) {
         }
     };
 
+    // The files this run looks at: a preview's choice leaves the others out.
+    QStringList visit;
+    visit.reserve(request.files.size());
     for (const QString& path : request.files) {
+        if (request.selection && !request.selection->contains(path))
+            ++done;
+        else
+            visit << path;
+    }
+    Prefetcher reader(visit.size(), [&](qsizetype i) {
+        const bool inFolder = request.fromFolder.contains(visit[i]);
+        return readFileBytes(visit[i], inFolder,
+                             inFolder ? qMin(request.folderMaxSize, kMaxFileSize) : kMaxFileSize);
+    });
+
+    for (qsizetype index = 0; index < visit.size(); ++index) {
+        const QString& path = visit[index];
         settle(false);
         if (stop) break;
         if (request.cancel && request.cancel->load()) {
@@ -728,17 +825,12 @@ RunResult runFiles(const RunRequest& request) {
         const PlanChoice* choice = nullptr;
         if (request.selection) {
             const auto it = request.selection->constFind(path);
-            if (it == request.selection->constEnd()) {
-                ++done;
-                continue;
-            }
-            choice = &*it;
+            if (it != request.selection->constEnd()) choice = &it.value();
         }
         const auto finish = [&] { pending.push_back(std::move(item)); };
 
         const bool inFolder = request.fromFolder.contains(path);
-        ReadOutcome read = readFileBytes(
-            path, inFolder, inFolder ? qMin(request.folderMaxSize, kMaxFileSize) : kMaxFileSize);
+        ReadOutcome read = reader.take(index);
         if (read.problem == Problem::TooLargeInFolder) {
             report.problem = read.problem;
             report.detail = QString::number(request.folderMaxSize / (1024 * 1024));

@@ -205,7 +205,8 @@ TEST(MultiReplaceFiles, UndoTakesBackWhatWasNotChangedSince) {
 TEST(MultiReplaceFiles, CancelStopsBeforeTheNextFile) {
     Folder dir;
     QStringList files;
-    for (int i = 0; i < 40; ++i)
+    // More files than the run writes at once, so that it reports some before the end.
+    for (int i = 0; i < 100; ++i)
         files << dir.write(QStringLiteral("f%1.html").arg(i), "term");
     std::atomic_bool cancel = false;
     RunRequest req;
@@ -219,7 +220,7 @@ TEST(MultiReplaceFiles, CancelStopsBeforeTheNextFile) {
     };
     const RunResult r = runFiles(req);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_LT(r.filesWritten, 40);
+    EXPECT_LT(r.filesWritten, 100);
     EXPECT_EQ(r.filesWritten, written.size());
     for (const QString& f : files)
         EXPECT_EQ(Folder::read(f), QByteArray(written.contains(f) ? "x" : "term"));
