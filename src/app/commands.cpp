@@ -8,6 +8,7 @@
 #include "convert/linebreaks.h"
 #include "convert/snippets.h"
 #include "editor/editcommands.h"
+#include "filesearch/filescommand.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
 #include "markup/markupcommands.h"
@@ -47,7 +48,7 @@ const std::vector<CommandDef> kCommands = {
     {"Find1Click",              "",  147, u"Suchen...",                            85, u"Find",  "Ctrl+F",       "Edit",           true,  Tab,    91,203, "edit-find",               find1Click},
     {"Findnext1Click",          "",  148, u"Weitersuchen",                         -1, u"",      "F3",           "Edit",           false, None,    0,204, "go-next",                 findNext},
     {"Replace1Click",           "",  149, u"Ersetzen...",                          -1, u"",      "Ctrl+R",       "Edit",           false, None,    0,205, "edit-find-replace",       replace1Click},
-    {"MultiReplace1Click",      "",  150, u"Multi Suchen/Ersetzen...",             -1, u"",      "Ctrl+M",       "Edit",           false, None,    0, -1, "system-search",           nullptr},
+    {"MultiReplace1Click",      "",  150, u"Multi Suchen/Ersetzen...",             -1, u"",      "Ctrl+M",       "Edit",           false, None,    0, -1, "system-search",           MultiReplace1Click},
     {"GoToLine1Click",          "",  151, u"Gehe zu Zeile...",                     -1, u"",      "Ctrl+G",       "Edit",           false, None,    0, -1, "go-jump",                 goToLine},
     {"NoLineFeed1Click",        "remove-line-breaks", 152, u"Zeilenumbrüche entfernen", -1, u"", "",             "Edit",           true,  None,    0, -1, "format-join-lines",       NoLineFeed1Click},
     {"InsertLineFeeds1Click",   "insert-line-breaks", 153, u"Zeilenumbrüche einfügen",  -1, u"", "",             "Edit",           false, None,    0, -1, "format-break-lines",      InsertLineFeeds1Click},

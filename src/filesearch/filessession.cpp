@@ -49,16 +49,22 @@ SearchOptions FilesSession::options() const {
 
 QStringList FilesSession::start(const StartHooks& hooks) {
     QStringList messages;
-    matchField.clear();
-    matchCount = 0;
-    resultList.clear();
-    if (searchList.isEmpty()) messages << texts::noFiles(language);
+    // A preview leaves the lists and counters as they are; it and its application work
+    // on every loaded file, whichever list shows it.
+    const bool preview = hooks.dryRun;
+    const bool noFiles = preview || hooks.selection ? loaded.isEmpty() : searchList.isEmpty();
+    if (!preview) {
+        matchField.clear();
+        matchCount = 0;
+        resultList.clear();
+    }
+    if (noFiles) messages << texts::noFiles(language);
     if (isBlank(editSearch)) {
         messages << texts::noSearchText(language);
         return messages;
     }
-    if (searchList.isEmpty()) {
-        matchField = QString::number(matchCount);
+    if (noFiles) {
+        if (!preview) matchField = QString::number(matchCount);
         return messages;
     }
     RunRequest request;
@@ -93,6 +99,8 @@ QStringList FilesSession::start(const StartHooks& hooks) {
         if (hooks.progress) hooks.progress(d, total);
     };
     const RunResult result = runFiles(request);
+    if (result.cancelled) messages << texts::cancelled(language, done, loaded.size());
+    if (preview) return messages;
     matchCount = result.matchCount;
     // Each matched file leaves the search list once: its first entry with that path.
     QHash<QString, int> leaving;
@@ -112,7 +120,6 @@ QStringList FilesSession::start(const StartHooks& hooks) {
         }
         searchList = std::move(kept);
     }
-    if (result.cancelled) messages << texts::cancelled(language, done, loaded.size());
     if (!written.isEmpty()) {
         lastWritten = written;
         if (hooks.keepUndo) lastUndo = result.undo;
@@ -141,7 +148,7 @@ void FilesSession::backToSearch() {
     matchField.clear();
 }
 
-QStringList FilesSession::undoLastRun() {
+QStringList FilesSession::undoLastRun(QStringList* restored) {
     QStringList messages;
     if (lastUndo.isEmpty()) {
         messages << texts::nothingToUndo(language);
@@ -149,6 +156,7 @@ QStringList FilesSession::undoLastRun() {
     }
     const UndoResult r = undoRun(lastUndo);
     lastUndo.clear();
+    if (restored) *restored = r.restored;
     messages << texts::undoRestored(language, r.restored.size());
     if (!r.changedSince.isEmpty())
         messages << texts::undoChangedSince(language) + u'\n' + r.changedSince.join(u'\n');

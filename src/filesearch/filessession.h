@@ -74,7 +74,8 @@ public:
 
     // The writes of the last run that wrote anything, for "Undo last replace".
     UndoData lastUndo;
-    QStringList undoLastRun(); // messages
+    // Messages; `restored` (optional) receives the files written back.
+    QStringList undoLastRun(QStringList* restored = nullptr);
     // Paths the last run wrote.
     QStringList lastWritten;
 

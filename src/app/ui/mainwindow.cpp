@@ -8,6 +8,8 @@
 #include "editor/ui/finddialog.h"
 #include "editor/ui/scintillaops.h"
 #include "editor/ui/sourceeditor.h"
+#include "filesearch/filescommand.h"
+#include "filesearch/ui/formfiles.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
 #include "markup/ui/markupdialogs.h"
@@ -218,6 +220,14 @@ void MainWindow::createDialogs() {
         for (DialogView* view : createTableEditDialogs(this))
             m_interaction->registerDialog(view);
         m_interaction->registerDialog(new NewTableDialog(this, *m_interaction));
+        auto* files = new TFormFiles(this, *m_interaction);
+        m_interaction->registerDialog(files);
+        connect(files, &TFormFiles::showFileRequested, this, [this](const QString& path) {
+            runCommand([&](CommandContext& c) { showFileFromMultiReplace(c, path); });
+        });
+        connect(files, &TFormFiles::filesWritten, this, [this](const QStringList& paths) {
+            runCommand([&](CommandContext& c) { reloadAfterMultiReplace(c, paths); });
+        });
     }
 }
 
