@@ -93,7 +93,7 @@ QStringList FilesSession::start(const StartHooks& hooks) {
             messages << problemMessage(r, language);
             if (r.stopsRun) messages << texts::runStopped(language);
         }
-        if (r.matches > 0) matched.append({namePart(r.path), r.path});
+        if (r.matches > 0 && r.problem == Problem::None) matched.append({namePart(r.path), r.path});
         if (r.written) written << r.path;
         if (hooks.onFile) hooks.onFile(r);
         if (hooks.progress) hooks.progress(d, total);

@@ -69,6 +69,10 @@ QString leftAsItWas(int l) {
     return tr2(l, QStringLiteral("Die Datei bleibt unverändert."),
                QStringLiteral("The file was left as it was."));
 }
+QString mayBeDamaged(int l) {
+    return tr2(l, QStringLiteral("Die Datei ist möglicherweise unvollständig."),
+               QStringLiteral("The file may be incomplete."));
+}
 QString changedSincePreview(int l) {
     return tr2(l,
                QStringLiteral("Die Datei wurde seit der Vorschau geändert und bleibt "

@@ -23,6 +23,7 @@ QString cannotEncode(int language);
 QString mixedLineEnds(int language);
 QString readOnly(int language);
 QString leftAsItWas(int language);
+QString mayBeDamaged(int language);
 QString changedSincePreview(int language);
 
 // Run-wide messages.

@@ -585,6 +585,7 @@ public:
     struct Job {
         QString path;
         QByteArray bytes;
+        QByteArray before; // what the file held, to put back after an incomplete write
         bool done = false;
         Problem problem = Problem::None;
         QString detail;
@@ -600,10 +601,11 @@ public:
             t.join();
     }
 
-    std::shared_ptr<Job> submit(const QString& path, QByteArray bytes) {
+    std::shared_ptr<Job> submit(const QString& path, QByteArray bytes, const QByteArray& before) {
         auto job = std::make_shared<Job>();
         job->path = path;
         job->bytes = std::move(bytes);
+        job->before = before;
         std::lock_guard lock(mutex_);
         if (threads_.empty())
             for (int i = 0; i < kThreads; ++i)
@@ -645,12 +647,21 @@ private:
             } else if (QString e = writeFileAtomic(job->path, job->bytes); !e.isEmpty()) {
                 problem = Problem::WriteFailed;
                 detail = e;
+            } else if (struct stat st{};
+                       ::stat(native.constData(), &st) != 0 || st.st_size != job->bytes.size()) {
+                // A write cut short (a file size limit, a disk filling up) can still be
+                // reported as done: the size tells, and the old content goes back.
+                problem = Problem::WriteFailed;
+                detail = QStringLiteral("The write was cut short");
+                if (!writeFileAtomic(job->path, job->before).isEmpty())
+                    detail += QStringLiteral(", and the old content could not be put back");
             }
             {
                 std::lock_guard lock(mutex_);
                 job->problem = problem;
                 job->detail = detail;
                 job->bytes.clear();
+                job->before.clear();
                 job->done = true;
             }
             finished_.notify_all();
@@ -769,6 +780,7 @@ RunResult runFiles(const RunRequest& request) {
     qsizetype bytesInFlight = 0;
     Writers writers;
     bool stop = false;
+    bool stopReported = false;
     const auto settle = [&](bool all) {
         while (!pending.empty()) {
             Pending& p = pending.front();
@@ -779,9 +791,14 @@ RunResult runFiles(const RunRequest& request) {
                 writers.wait(*p.write);
                 bytesInFlight -= p.size;
                 if (p.write->problem != Problem::None) {
+                    // A file that could not be written is left as it was: its matches
+                    // are not counted as done.
                     p.report.problem = p.write->problem;
                     p.report.detail = p.write->detail;
                     p.report.stopsRun = true;
+                    result.matchCount -= p.report.matches;
+                    --result.filesMatched;
+                    p.report.matches = 0;
                     result.stopped = true;
                     stop = true;
                 } else {
@@ -789,6 +806,11 @@ RunResult runFiles(const RunRequest& request) {
                     ++result.filesWritten;
                     if (request.keepUndo) result.undo.append({p.report.path, p.before, p.written});
                 }
+            }
+            // Writes already under way when one failed may fail too: one file ends the run.
+            if (p.report.stopsRun) {
+                p.report.stopsRun = !stopReported;
+                stopReported = true;
             }
             ++done;
             if (request.onFile) request.onFile(p.report, done, total);
@@ -911,9 +933,9 @@ RunResult runFiles(const RunRequest& request) {
                 item.before = bytes;
                 item.written = digestOf(newBytes);
             }
-            item.size = newBytes.size() + item.before.size();
+            item.size = newBytes.size() + 2 * bytes.size();
             bytesInFlight += item.size;
-            item.write = writers.submit(path, std::move(newBytes));
+            item.write = writers.submit(path, std::move(newBytes), bytes);
         }
         finish();
     }
@@ -966,7 +988,9 @@ QString problemMessage(const FileReport& report, int language) {
     case Problem::ReadOnly:
         return message(24, language) + u' ' + p + u' ' + texts::readOnly(language);
     case Problem::WriteFailed:
-        return message(24, language) + u' ' + p + detail + u' ' + texts::leftAsItWas(language);
+        return message(24, language) + u' ' + p + detail + u' ' +
+               (report.detail.endsWith(u"put back") ? texts::mayBeDamaged(language)
+                                                    : texts::leftAsItWas(language));
     case Problem::ChangedSincePlan:
         return texts::changedSincePreview(language) + p;
     }

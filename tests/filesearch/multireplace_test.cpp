@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +182,45 @@ TEST(MultiReplaceFiles, BadFilesGiveNamedMessages) {
     reports.clear();
     r = run({later}, replaceAll(QStringLiteral("term"), QStringLiteral("T")), &reports);
     EXPECT_EQ(reports.value(0).problem, Problem::NoPermission);
+}
+
+// A write that fails (here: over the file size limit, as on a full disk) leaves the
+// file as it was, ends the run there and does not count the file as done.
+TEST(MultiReplaceFiles, AFailedWriteLeavesTheFileAndEndsTheRun) {
+    Folder dir;
+    const QByteArray big(3000, 'a');
+    const QString small = dir.write(QStringLiteral("1.html"), "a");
+    const QString large = dir.write(QStringLiteral("2.html"), big);
+    const QString later = dir.write(QStringLiteral("3.html"), "a");
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 4000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QList<FileReport> reports;
+    FilesSession s;
+    s.load({small, large, later});
+    s.editSearch = QStringLiteral("a");
+    s.editReplace = QStringLiteral("bb");
+    s.checkSearch = false;
+    s.checkAll = true;
+    StartHooks hooks;
+    hooks.onFile = [&](const FileReport& r) { reports.append(r); };
+    const QStringList messages = s.start(hooks);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Folder::read(small), QByteArray("bb"));
+    EXPECT_EQ(Folder::read(large), big);
+    ASSERT_GE(reports.size(), 2);
+    EXPECT_EQ(reports[1].problem, Problem::WriteFailed);
+    EXPECT_TRUE(reports[1].stopsRun);
+    EXPECT_EQ(s.resultList, (QList<ListItem>{{QStringLiteral("1.html"), small}}));
+    EXPECT_EQ(s.matchCount, reports.size() == 3 ? 2 : 1); // 3.html may have been under way
+    EXPECT_TRUE(messages.join(u'|').contains(QStringLiteral("Cannot save file: ") + large));
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("The run stopped at this file; the files before it are done.")));
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files).size(), 3); // no temporary left
 }
 
 TEST(MultiReplaceFiles, UndoTakesBackWhatWasNotChangedSince) {
