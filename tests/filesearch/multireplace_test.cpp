@@ -215,8 +215,13 @@ TEST(MultiReplaceFiles, AFailedWriteLeavesTheFileAndEndsTheRun) {
     ASSERT_GE(reports.size(), 2);
     EXPECT_EQ(reports[1].problem, Problem::WriteFailed);
     EXPECT_TRUE(reports[1].stopsRun);
-    EXPECT_EQ(s.resultList, (QList<ListItem>{{QStringLiteral("1.html"), small}}));
-    EXPECT_EQ(s.matchCount, reports.size() == 3 ? 2 : 1); // 3.html may have been under way
+    // 3.html may have been under way when the write of 2.html failed: then it is done.
+    const bool thirdDone = reports.size() == 3 && reports[2].written;
+    EXPECT_EQ(Folder::read(later), QByteArray(thirdDone ? "bb" : "a"));
+    QList<ListItem> done{{QStringLiteral("1.html"), small}};
+    if (thirdDone) done.append({QStringLiteral("3.html"), later});
+    EXPECT_EQ(s.resultList, done);
+    EXPECT_EQ(s.matchCount, thirdDone ? 2 : 1);
     EXPECT_TRUE(messages.join(u'|').contains(QStringLiteral("Cannot save file: ") + large));
     EXPECT_TRUE(messages.contains(
         QStringLiteral("The run stopped at this file; the files before it are done.")));
