@@ -61,15 +61,26 @@ LineEnd firstLineEnd(const char* p, qsizetype n) {
     return c + 1 < p + n && c[1] == '\n' ? LineEnd::CrLf : LineEnd::Lf;
 }
 
-QByteArray asciiLowerBytes(const QByteArray& in) {
-    QByteArray out(in.size(), Qt::Uninitialized);
-    const char* s = in.constData();
-    char* d = out.data();
-    for (qsizetype i = 0, n = in.size(); i < n; ++i) {
-        const char c = s[i];
-        d[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+// Bytes lower-cased at a time when searching without matchCase.
+constexpr qsizetype kLowerWindow = qsizetype(1) << 20;
+
+// Whether Open reads these bytes (without a mark) as UTF-8. Decoded a piece at a time,
+// each piece ending in front of an ASCII byte so that no sequence is cut, so that a
+// large file is never held as text.
+bool isValidUtf8(const QByteArray& bytes) {
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = qMin(n, i + kLowerWindow);
+        while (end < n && static_cast<unsigned char>(bytes[end]) >= 0x80)
+            ++end;
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+        const QString piece = dec(QByteArrayView(bytes).sliced(i, end - i));
+        if (dec.hasError()) return false;
+        i = end;
     }
-    return out;
+    return true;
 }
 
 QByteArray digestOf(const QByteArray& bytes) {
@@ -514,12 +525,39 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
         r.problem = Problem::Binary;
         return r;
     }
-    const QByteArray lowered = options_.matchCase ? QByteArray() : asciiLowerBytes(bytes);
-    const QByteArray& hay = options_.matchCase ? bytes : lowered;
-    const char* h = hay.constData();
-    const qsizetype n = hay.size();
+    const char* h = bytes.constData();
+    const qsizetype n = bytes.size();
     const char* t = termBytes_.constData();
     const qsizetype tn = termBytes_.size();
+    // Without matchCase the search runs over a lower-case copy made a piece at a time,
+    // so that a large file is not held twice; the neighbour test reads the original,
+    // which case does not change.
+    QByteArray window;
+    qsizetype winStart = 0, winEnd = 0;
+    const auto findFrom = [&](qsizetype from) -> qsizetype {
+        if (options_.matchCase) {
+            if (from + tn > n) return -1;
+            const void* at = ::memmem(h + from, size_t(n - from), t, size_t(tn));
+            return at ? static_cast<const char*>(at) - h : -1;
+        }
+        while (from + tn <= n) {
+            if (from < winStart || from + tn > winEnd) {
+                winStart = from;
+                winEnd = qMin(n, from + kLowerWindow + tn);
+                window.resize(winEnd - winStart);
+                for (qsizetype i = winStart; i < winEnd; ++i) {
+                    const char c = h[i];
+                    window[i - winStart] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+                }
+            }
+            const char* w = window.constData();
+            const void* at = ::memmem(w + (from - winStart), size_t(winEnd - from), t, size_t(tn));
+            if (at) return winStart + (static_cast<const char*>(at) - w);
+            if (winEnd == n) return -1;
+            from = winEnd - tn + 1;
+        }
+        return -1;
+    };
 
     QByteArray repl;
     // The replacement in the file's encoding and line ends, made when first needed:
@@ -536,8 +574,8 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
             repl = text.toLatin1();
             return true;
         }
-        TextFormat format = decodeText(bytes).format;
-        format.bom = false;
+        TextFormat format;
+        format.encoding = isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
         bool lossy = false;
         // No line end is left to convert: the style is already the file's.
         format.lineEnd =
@@ -553,22 +591,17 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
         if (!prepareReplacement()) return r;
         replLast = repl.isEmpty() ? -1 : int(static_cast<unsigned char>(repl.back()));
     }
-    r.matches = scanMatches(
-        h, n, tn, ScanRule{options_.wholeWord, options_.all}, replLast,
-        [&](qsizetype from) -> qsizetype {
-            if (from + tn > n) return -1;
-            const void* at = ::memmem(h + from, size_t(n - from), t, size_t(tn));
-            return at ? static_cast<const char*>(at) - h : -1;
-        },
-        [&](qsizetype m) {
-            if (!replacing) return false;
-            if (r.bytes.isEmpty()) r.bytes.reserve(bytes.size() + repl.size() + 64);
-            r.bytes.append(bytes.constData() + copied, m - copied);
-            r.bytes.append(repl);
-            copied = m + tn;
-            ++r.replaced;
-            return true;
-        });
+    r.matches = scanMatches(h, n, tn, ScanRule{options_.wholeWord, options_.all}, replLast,
+                            findFrom, [&](qsizetype m) {
+                                if (!replacing) return false;
+                                if (r.bytes.isEmpty())
+                                    r.bytes.reserve(bytes.size() + repl.size() + 64);
+                                r.bytes.append(bytes.constData() + copied, m - copied);
+                                r.bytes.append(repl);
+                                copied = m + tn;
+                                ++r.replaced;
+                                return true;
+                            });
     if (r.replaced > 0) r.bytes.append(bytes.constData() + copied, bytes.size() - copied);
     return r;
 }

@@ -161,3 +161,37 @@ TEST(MultiReplaceText, RegularExpressionsAreAnOptionWithGroups) {
 
 } // namespace
 } // namespace brelto::filesearch
+
+namespace brelto::filesearch {
+namespace {
+
+// Large files are searched without case a piece at a time and checked for UTF-8 a
+// piece at a time: matches across the pieces' borders and an umlaut right at one
+// still give what the decoded text gives.
+TEST(MultiReplaceText, LargeFilesAgreeAcrossPieceBorders) {
+    const qsizetype mib = qsizetype(1) << 20;
+    for (const qsizetype at : {mib - 3, mib - 2, mib, 2 * mib - 1}) {
+        QString text(3 * mib, u'x');
+        text.replace(at, 4, QStringLiteral("TeRm"));
+        text.replace(at - 8, 2, QStringLiteral("ä "));
+        text.replace(mib - 1, 1, QStringLiteral("é"));
+        SearchOptions o;
+        o.search = QStringLiteral("term");
+        o.replacement = QStringLiteral("wörd");
+        o.searchOnly = false;
+        o.all = true;
+        const std::optional<Matcher> m = Matcher::make(o);
+        const auto fromText = m->replaceInText(text, true);
+        for (const bool latin : {false, true}) {
+            SCOPED_TRACE(latin ? "Windows-1252" : "UTF-8");
+            const QByteArray bytes = latin ? text.toLatin1() : text.toUtf8();
+            const auto fromBytes = m->replaceInBytes(bytes, true);
+            ASSERT_TRUE(fromBytes);
+            EXPECT_EQ(fromBytes->matches, fromText.matches);
+            EXPECT_EQ(fromBytes->bytes, latin ? fromText.text.toLatin1() : fromText.text.toUtf8());
+        }
+    }
+}
+
+} // namespace
+} // namespace brelto::filesearch
