@@ -1,13 +1,13 @@
 #include "app/clirun.h"
 
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/scriptedinteraction.h"
-#include "app/textfile.h"
-#include "app/windowcontrols.h"
-#include "dialogs/dialogmodel.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/dialogmodel.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/textfile.h"
+#include "markup/windowcontrols.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/commands.h"
+#include "kernel/commands.h"
 
 #include "app/documents.h"
 #include "app/recentfiles.h"

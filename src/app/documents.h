@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commands.h"
-#include "editor/highlighter.h"
+#include "kernel/commands.h"
+#include "kernel/highlighter.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "app/recentfiles.h"
 
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/interaction.h"
-#include "app/textfile.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
+#include "kernel/textfile.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
 

@@ -1,6 +1,4 @@
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/interaction.h"
 #include "check/checktext.h"
 #include "check/htmlcheck.h"
 #include "check/tagindex.h"
@@ -8,6 +6,8 @@
 #include "editor/textbuffer.h"
 #include "editor/textrewrite.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 #include "convert/snippets.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "dialogs/doctype.h"
 #include "editor/editorops.h"
 #include "editor/textrewrite.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 
 namespace brelto {
 namespace {

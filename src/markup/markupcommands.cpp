@@ -1,12 +1,12 @@
 #include "markup/markupcommands.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
-#include "app/windowcontrols.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "markup/htmlcolor.h"
 #include "markup/selection.h"
+#include "markup/windowcontrols.h"
 
 namespace brelto {
 namespace {

@@ -1,7 +1,7 @@
 #include "settings/settingsfile.h"
 
-#include "app/appstate.h"
-#include "app/textfile.h"
+#include "kernel/appstate.h"
+#include "kernel/textfile.h"
 #include "settings/datafolder.h"
 
 #include <QDir>

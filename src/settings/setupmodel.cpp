@@ -1,8 +1,8 @@
 #include "settings/setupmodel.h"
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/interaction.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
 #include "settings/settingsfile.h"

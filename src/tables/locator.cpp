@@ -1,10 +1,10 @@
 #include "tables/locator.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "editor/editcommands.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 #include <algorithm>

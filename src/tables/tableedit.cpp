@@ -1,9 +1,9 @@
 #include "tables/tableedit.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 #include "markup/selection.h"
 #include "tables/locator.h"

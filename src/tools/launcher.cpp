@@ -1,6 +1,6 @@
 #include "tools/launcher.h"
 
-#include "app/appstate.h"
+#include "kernel/appstate.h"
 
 #include <QProcess>
 

@@ -1,8 +1,8 @@
 #include "app/clirun.h"
 
-#include "app/appstate.h"
-#include "dialogs/dialogmodel.h"
 #include "editor/editorops.h"
+#include "kernel/appstate.h"
+#include "kernel/dialogmodel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/documents.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <QDir>
 #include <QFile>

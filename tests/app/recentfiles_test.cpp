@@ -1,10 +1,10 @@
 #include "app/recentfiles.h"
 
 #include "../settings/tempconfig.h"
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 // every step on its own, then the whole command.
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "check/htmlcheck.h"
 #include "check_oracle.h"
 #include "docgen.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "markup/markupcommands.h"
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "markup/htmlcolor.h"
 #include "markup/selection.h"
 

@@ -1,6 +1,6 @@
 #include "settings/settingsfile.h"
 
-#include "app/appstate.h"
+#include "kernel/appstate.h"
 #include "tempconfig.h"
 
 #include <QDir>

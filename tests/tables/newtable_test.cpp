@@ -2,10 +2,10 @@
 // rows-put-in-front-one-by-one rule written out literally) and the command.
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
 #include "tables/newtable.h"
 
 #include <gtest/gtest.h>

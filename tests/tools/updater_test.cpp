@@ -1,10 +1,10 @@
 #include "tools/updater.h"
 
 #include "../settings/tempconfig.h"
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
 #include "tools/launcher.h"
 
 #include <QDir>

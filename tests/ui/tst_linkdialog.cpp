@@ -1,9 +1,9 @@
 #include "markup/ui/colordialog.h"
 #include "markup/ui/linkdialog.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "markup/markupcommands.h"
 
 #include <QColorDialog>

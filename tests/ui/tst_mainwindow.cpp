@@ -1,13 +1,13 @@
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/widgetinteraction.h"
 #include "dialogs/doctype.h"
 #include "dialogs/ui/doctypedialog.h"
-#include "editor/highlighter.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/sourceeditor.h"
+#include "kernel/commands.h"
+#include "kernel/highlighter.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 
 #include <QAbstractButton>

@@ -3,12 +3,12 @@
 #include "tables/ui/blockdialog.h"
 #include "tables/ui/instrdialog.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 #include "tables/locator.h"
 #include "tables/tableedit.h"
 

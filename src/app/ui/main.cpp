@@ -1,5 +1,5 @@
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
+#include "kernel/ui/icons.h"
 
 #include <QApplication>
 

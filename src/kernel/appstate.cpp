@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "kernel/appstate.h"
 
 namespace brelto {
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/recentfiles.h"
-#include "app/textfile.h"
-#include "app/windowcontrols.h"
 #include "dialogs/doctype.h"
-#include "editor/highlighter.h"
+#include "kernel/highlighter.h"
+#include "kernel/runtimesettings.h"
+#include "kernel/textfile.h"
 #include "lang/messages.h"
 #include "markup/colordialogmodel.h"
 #include "markup/linksettings.h"
-#include "settings/runtimesettings.h"
+#include "markup/windowcontrols.h"
 #include "settings/setupmodel.h"
 #include "tables/newtable.h"
 #include "tables/tablestate.h"
