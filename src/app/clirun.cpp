@@ -333,7 +333,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     // does before starting a command; every other --field is for the command's dialogs.
     for (const auto& [name, value] : options.fields) {
         if (!isWindowControl(name)) continue;
-        if (!setWindowControl(app.controls, name, value))
+        if (!setWindowControl(app.state<WindowControls>(), name, value))
             return inputError(
                 QStringLiteral("invalid value for field %1: %2; nothing written").arg(name, value));
         ui.knownFields.insert(name);

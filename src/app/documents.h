@@ -42,7 +42,6 @@ bool exportPlainText(CommandContext& ctx, const QString& path);
 
 // The highlighting for a file, by its extension.
 Highlighter highlighterForPath(const QString& path);
-void SetGeneratorMeta(EditorOps& editor);
 // The backup name for a document path: its extension replaced by ".BAK".
 QString backupFileName(const QString& path);
 

@@ -31,6 +31,11 @@ QString dataFolderOf(const AppState& app) {
     return app.dataFolder.isEmpty() ? dataFolderPath() : app.dataFolder;
 }
 
+// No file behind the document.
+bool isUntitled(const AppState& app) {
+    return app.fileName.trimmed().isEmpty() || app.fileName == message(0, app.language);
+}
+
 bool isBackupName(const QString& path) {
     return asciiLower(QFileInfo(path).fileName()).endsWith(QLatin1String(".bak"));
 }
@@ -105,7 +110,7 @@ QString SaveRecentFiles(const RecentFiles& list, const QString& path) {
 
 void openRecentFile(CommandContext& ctx, int index) {
     if (index < 0 || index >= kRecentFileCount) return;
-    const RecentFile entry = ctx.app.recentFiles.entries[size_t(index)];
+    const RecentFile entry = ctx.app.state<RecentFiles>().entries[size_t(index)];
     if (entry.isEmpty() || !QFileInfo(entry.path).isFile()) return;
     if (mayDiscardDocument(ctx)) performFileOpen(ctx, entry.path);
     ctx.app.saveCancelled = false;
@@ -114,12 +119,12 @@ void openRecentFile(CommandContext& ctx, int index) {
 void DelLastClick(CommandContext& ctx) {
     const QString path = recentFilesPath(dataFolderOf(ctx.app));
     if (QFileInfo(path).isFile()) QFile::remove(path);
-    ClearRecentFiles(ctx.app.recentFiles);
+    ClearRecentFiles(ctx.app.state<RecentFiles>());
 }
 
 void Deletebackupfiles1Click(CommandContext& ctx) {
     const QString folder =
-        ctx.app.isUntitled() ? QDir::homePath() : QFileInfo(ctx.app.fileName).absolutePath();
+        isUntitled(ctx.app) ? QDir::homePath() : QFileInfo(ctx.app.fileName).absolutePath();
     // Backups are made as ".BAK"; the file system tells the cases apart.
     const QStringList picked =
         ctx.ui.chooseOpenFiles(folder, QStringLiteral("Backup files (*.bak *.BAK)"));

@@ -6,6 +6,14 @@
 
 namespace brelto {
 
+// What Find, Find next and Replace remember between uses.
+struct SearchState {
+    QString lastSearchText;
+    bool lastMatchCase = false;
+    bool lastWholeWord = false;
+    int nextSearchStart = 0; // offset from 0 just past the last match
+};
+
 // Position (from 1) of the first acceptable match at or after `start`; 0 for none;
 // -1 when `limit` <= 0 or the match begins after `limit`.
 int SearchText(const QString& text, const QString& term, int start, int limit, bool wholeWord,

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "kernel/language.h"
+
 #include <QString>
 
 namespace brelto {
 
-// Language values: 0 is German, every other value English.
-inline constexpr int kGerman = 0;
-inline constexpr int kEnglish = 1;
 inline constexpr int kMessageCount = 217;
 
 // Entry `index` of the message table in `language`; empty for an index outside it.

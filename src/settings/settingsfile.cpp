@@ -2,6 +2,7 @@
 
 #include "kernel/appstate.h"
 #include "kernel/textfile.h"
+#include "lang/messages.h"
 #include "settings/datafolder.h"
 
 #include <QDir>

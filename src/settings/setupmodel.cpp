@@ -272,7 +272,7 @@ QString saveSetup(const SetupModel& model) {
 
 void Settings2Click(CommandContext& ctx) {
     AppState& app = ctx.app;
-    SetupModel& model = app.setup;
+    SetupModel& model = app.state<SetupModel>();
     const int language = app.language;
     model.PLanguage = language;
     const EditorLook& look = app.settings.editorLook;

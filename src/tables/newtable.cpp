@@ -271,7 +271,7 @@ private:
 } // namespace
 
 void Table1Click(CommandContext& ctx) {
-    TFormTable& dialog = ctx.app.tableDialog;
+    TFormTable& dialog = ctx.app.state<TFormTable>();
     collapseSelection(ctx.editor);
     dialog.TLanguage = ctx.app.language;
     dialog.NewTable = true;

@@ -11,7 +11,7 @@
 // was; an unquoted value ends at a line break as at a blank. Only for tests and the fuzz target, on
 // small documents.
 
-#include "app/documents.h"
+#include "editor/generatormeta.h"
 #include "editor/textbuffer.h"
 #include "editor/textutil.h"
 #include "lang/messages.h"

@@ -6,6 +6,7 @@
 #include "kernel/appstate.h"
 #include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
+#include "markup/windowcontrols.h"
 
 #include <QtTest>
 
@@ -62,7 +63,7 @@ void TestMarkupEditor::oneUndoStepAndTheCliResult() {
                 ui.setField(u"Color"_s, u"#123456"_s);
                 ui.setField(u"EditMyTitle"_s, u"T"_s);
                 AppState app;
-                app.controls.EditSize = u"12"_s;
+                app.state<WindowControls>().EditSize = u"12"_s;
                 CommandContext ctx{target, ui, app};
                 command->run(ctx);
             };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/recentfiles.h"
 #include "editor/editorops.h"
 #include "kernel/appstate.h"
 #include "kernel/commands.h"
