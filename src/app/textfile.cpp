@@ -505,11 +505,12 @@ QString writeFileAtomic(const QString& path, const QByteArray& bytes, int langua
     }
     if (fd < 0) return writeErrorText(EEXIST, language);
     if (exists || newFileMode == NewFileMode::OwnerOnly) {
-        // A file system without modes or owners keeps its own; that is no reason to fail.
-        if (::fchmod(fd, mode) != 0) {
-        }
+        // A file system without owners or modes keeps its own; that is no reason to
+        // fail. The owner first: changing it may clear set-ID bits of the mode.
         if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
             ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        }
+        if (::fchmod(fd, mode) != 0) {
         }
     }
 
