@@ -75,10 +75,10 @@ QString lossyQuestion(int language) {
 
 enum class Write { Done, Failed, Cancelled };
 
-// Writes the document in `format`. When Windows-1252 cannot hold every character
-// the user decides: UTF-8 (`format` changes), "?" in their place, or nothing.
-Write writeDocument(CommandContext& ctx, const QString& path, TextFormat& format, QString* error) {
-    const QString text = ctx.editor.text();
+// Writes `text` in `format`. When Windows-1252 cannot hold every character the
+// user decides: UTF-8 (`format` changes), "?" in their place, or nothing.
+Write writeText(CommandContext& ctx, const QString& text, const QString& path, TextFormat& format,
+                QString* error) {
     bool lossy = false;
     QByteArray bytes = encodeText(text, format, &lossy);
     if (lossy && format.encoding == Encoding::Windows1252) {
@@ -95,8 +95,12 @@ Write writeDocument(CommandContext& ctx, const QString& path, TextFormat& format
             return Write::Cancelled;
         }
     }
-    *error = writeFileAtomic(path, bytes);
+    *error = writeFileAtomic(path, bytes, ctx.app.language);
     return error->isEmpty() ? Write::Done : Write::Failed;
+}
+
+Write writeDocument(CommandContext& ctx, const QString& path, TextFormat& format, QString* error) {
+    return writeText(ctx, ctx.editor.text(), path, format, error);
 }
 
 void showSaveError(CommandContext& ctx, const QString& shownPath, const QString& reason) {
@@ -321,7 +325,9 @@ bool saveWithEncoding(CommandContext& ctx, const QString& path, const QString& k
     if (kind == QLatin1String("UTF-8") || kind == QLatin1String("ASCII")) {
         format.encoding = kind == QLatin1String("UTF-8") ? Encoding::Utf8 : Encoding::Windows1252;
         format.bom = format.encoding == Encoding::Utf8;
-        error = writeFileAtomic(path, encodeText(text, format));
+        // The export's encoding is the user's choice, but "?" for characters it
+        // lacks is not: they are asked as a plain save asks.
+        if (writeText(ctx, text, path, format, &error) == Write::Cancelled) return false;
     } else {
         if (hasNoFile(app)) return false;
         target = app.fileName;
@@ -345,7 +351,8 @@ bool exportPlainText(CommandContext& ctx, const QString& path) {
     format.encoding = Encoding::Windows1252;
     format.bom = false;
     format.lineEnd = ctx.app.format.lineEnd;
-    const QString error = writeFileAtomic(path, encodeText(text, format));
+    QString error;
+    if (writeText(ctx, text, path, format, &error) == Write::Cancelled) return false;
     if (!error.isEmpty()) {
         showSaveError(ctx, u' ' + path, error);
         return false;

@@ -33,11 +33,13 @@ void fileExit(CommandContext& ctx);
 bool formCloseQuery(CommandContext& ctx);
 
 // Writes the document to `path`: kind "UTF-8" with a mark, "ASCII" in Windows-1252,
-// anything else to the document's own file in its own format. False when nothing
+// anything else to the document's own file in its own format. Characters that
+// Windows-1252 lacks are the user's choice, as in a plain save. False when nothing
 // was written.
 bool saveWithEncoding(CommandContext& ctx, const QString& path, const QString& kind);
 // The document as plain text in Windows-1252, every line ended; name and modified
-// flag stay. False when it could not be written.
+// flag stay. Characters the code page lacks are asked about as in a plain save.
+// False when it was not written.
 bool exportPlainText(CommandContext& ctx, const QString& path);
 
 // The highlighting for a file, by its extension.

@@ -53,7 +53,9 @@ QString recentFileName(const QString& path) {
 }
 
 void AddRecentFile(RecentFiles& list, const QString& path) {
-    if (path.trimmed().isEmpty()) return;
+    // A line break in a name would shift every later line of the list file; such a
+    // file still opens, it is only not listed.
+    if (path.trimmed().isEmpty() || !isPlausible(path)) return;
     auto& e = list.entries;
     // Linux file names differ by case, so only the same spelling is the same file.
     for (const RecentFile& entry : e)
@@ -105,7 +107,7 @@ QString SaveRecentFiles(const RecentFiles& list, const QString& path) {
     TextFormat format;
     format.encoding = Encoding::Utf8;
     format.lineEnd = LineEnd::CrLf;
-    return writeFileAtomic(path, encodeText(text, format));
+    return writeFileAtomic(path, encodeText(text, format), kEnglish, NewFileMode::OwnerOnly);
 }
 
 void openRecentFile(CommandContext& ctx, int index) {

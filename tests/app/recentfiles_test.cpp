@@ -137,6 +137,30 @@ TEST_F(RecentFilesTest, ListFileHoldsEightLinesAndSurvivesARestart) {
     EXPECT_EQ(restarted.entries[3], (RecentFile{u"\u00e4.html"_qs, u"/p/\u00e4.html"_qs}));
 }
 
+TEST_F(RecentFilesTest, ANameWithALineBreakOpensButIsNotListed) {
+    ASSERT_TRUE(performFileOpen(ctx, doc(u"a.html"_qs)));
+    for (const QString& name : {u"two\nlines.html"_qs, u"carriage\rreturn.html"_qs}) {
+        ASSERT_TRUE(performFileOpen(ctx, doc(name)));
+        EXPECT_EQ(app.fileName, docs + u'/' + name);
+    }
+    EXPECT_EQ(namesOf(app.state<RecentFiles>()),
+              (QStringList{u""_qs, u""_qs, u""_qs, u"a.html"_qs}));
+    ASSERT_EQ(SaveRecentFiles(app.state<RecentFiles>(), listPath), QString());
+    EXPECT_EQ(readBytes(listPath).count('\n'), 8);
+    RecentFiles restarted;
+    ASSERT_EQ(LoadRecentFiles(restarted, listPath), QString());
+    EXPECT_EQ(restarted, app.state<RecentFiles>());
+}
+
+TEST_F(RecentFilesTest, ListFileIsTheOwnersAloneWhateverTheUmask) {
+    const mode_t saved = ::umask(0);
+    AddRecentFile(app.state<RecentFiles>(), u"/p/a.html"_qs);
+    const QString error = SaveRecentFiles(app.state<RecentFiles>(), listPath);
+    ::umask(saved);
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(test::modeOf(listPath), 0600u);
+}
+
 struct ListFileCase {
     const char* name;
     QByteArray bytes;

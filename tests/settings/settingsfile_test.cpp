@@ -253,6 +253,29 @@ TEST_F(SettingsFileTest, StartUpLanguage) {
     EXPECT_EQ(message(57, 2), message(57, kEnglish));
 }
 
+// The reader tells plain from enciphered; no value the program writes may fool it.
+TEST(SettingsCipher, EveryValueTheProgramWritesReadsBack) {
+    struct Case {
+        const char* name;
+        QString value;
+    };
+    const std::vector<Case> cases = {
+        {"replacement characters, UTF-8 enciphered to printable bytes", QString(20, QChar(0xFFFD))},
+        {"accented letters enciphered to printable bytes", QString(40, QChar(0x00F1))},
+        {"the UTF-8 mark read as Windows-1252", u"\u00ef\u00bb\u00bfabc"_qs},
+        {"a mark as the first character", u"\uFEFFx"_qs},
+        {"plain words", u"Courier New"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList alone(kSettingsLineCount, c.value);
+        EXPECT_EQ(decodeSettings(encodeSettings(alone)), alone);
+        QStringList mixed = kHandWritten;
+        mixed[0] = c.value;
+        EXPECT_EQ(decodeSettings(encodeSettings(mixed)), mixed);
+    }
+}
+
 TEST_F(SettingsFileTest, TextsOutsideWindows1252RoundTrip) {
     const QStringList cp1252 = {u"Gr\u00fc\u00dfe \u20ac"_qs, u"x"_qs};
     ASSERT_EQ(writeSettingsFile(path, cp1252), QString());
