@@ -48,6 +48,7 @@ CheckedText checkHtmlText(const QString& text, int language) {
                                 QStringLiteral("Blank tags removed."));
 
     markAllDisabledTags(t);
+    restoreEverything(t, run);
 
     QString report = message(32, language) + crlf() + run.report;
     if (run.EmptyTagCount > 0) report += crlf() + summary;

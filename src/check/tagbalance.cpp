@@ -35,10 +35,53 @@ int nextFree(std::vector<int>& next, int l) {
     return root;
 }
 
+// The element name of an opening prefix ("<div" to "div", "<b>" to "b", "<a " to "a").
+QString nameOf(const QString& opening) {
+    qsizetype end = 1;
+    while (end < opening.size() &&
+           (isAsciiLetter(opening[end]) || (opening[end] >= u'0' && opening[end] <= u'9')))
+        ++end;
+    return opening.mid(1, end - 1);
+}
+
+// The openings of one element (its name behind "<", then ">", white space or "/", with or
+// without attributes, not closed in itself as "<a id=x/>"), and the closings ("</", the
+// name, white space, ">") with their lengths.
+void findKind(IndexedText& indexed, const QString& name, std::vector<qsizetype>& open,
+              std::vector<qsizetype>& close, std::vector<qsizetype>& closeLength) {
+    const QString lowerName = asciiLower(name);
+    const std::vector<qsizetype> starts = indexed.occurrences(QStringLiteral("<") + lowerName);
+    const std::vector<qsizetype> ends = indexed.occurrences(QStringLiteral("</") + lowerName);
+    const QString& text = indexed.text();
+    const qsizetype n = text.size();
+    // The ">" behind each opening; openings only move forward, and so does it.
+    qsizetype gt = -1;
+    for (const qsizetype at : starts) {
+        const qsizetype behind = at + 1 + lowerName.size();
+        if (behind >= n) continue;
+        const QChar c = text[behind];
+        if (c != u'>' && c != u'/' && !isTagSpace(c)) continue;
+        if (gt != -2 && gt < behind) {
+            gt = text.indexOf(u'>', behind);
+            if (gt < 0) gt = -2;
+        }
+        if (gt >= 0 && text[gt - 1] == u'/') continue;
+        open.push_back(at);
+    }
+    for (const qsizetype at : ends) {
+        qsizetype k = at + 2 + lowerName.size();
+        while (k < n && isTagSpace(text[k]))
+            ++k;
+        if (k >= n || text[k] != u'>') continue;
+        close.push_back(at);
+        closeLength.push_back(k + 1 - at);
+    }
+}
+
 void balanceOne(IndexedText& indexed, const QString& opening, const QString& closing,
                 CheckRun& run) {
-    std::vector<qsizetype> open = indexed.occurrences(opening);
-    std::vector<qsizetype> close = indexed.occurrences(closing);
+    std::vector<qsizetype> open, close, closeLength;
+    findKind(indexed, nameOf(opening), open, close, closeLength);
     QString& text = indexed.editInPlace();
     const int no = int(open.size()), nc = int(close.size());
     if (no == nc) return;
@@ -59,11 +102,11 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
     }
 
     QString lines;
-    const QString disabledOpening = disabledForm(opening);
     for (int k = 0; k < no; ++k) {
         if (pairedWith[k] >= 0) continue;
-        text.replace(open[k], opening.size(), disabledOpening);
-        indexed.noteEdit(open[k], opening.size());
+        // "<div class=x>" becomes "<!iv class=x>", a declaration browsers ignore.
+        text[open[k] + 1] = u'!';
+        indexed.noteEdit(open[k], 2);
         lines +=
             crlf() + message(13, run.language) + u' ' + opening + u' ' + message(12, run.language);
     }
@@ -73,12 +116,12 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
         std::vector<bool> paired(nc, false);
         for (const int l : pairedWith)
             if (l >= 0) paired[l] = true;
-        const QString blanks = disabledForm(closing);
         int blanked = 0;
         for (int l = 0; l < nc; ++l) {
             if (paired[l]) continue;
-            text.replace(close[l], closing.size(), blanks);
-            indexed.noteEdit(close[l], closing.size());
+            for (qsizetype k = 0; k < closeLength[l]; ++k)
+                text[close[l] + k] = u' ';
+            indexed.noteEdit(close[l], closeLength[l]);
             ++blanked;
         }
         lines += crlf() + QString::number(blanked) + message(16, run.language) + closing +
