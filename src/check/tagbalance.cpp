@@ -78,6 +78,13 @@ void findKind(IndexedText& indexed, const QString& name, std::vector<qsizetype>&
     }
 }
 
+// Whether the tag at `lt` (up to its first ">") has an "href".
+bool holdsHref(QStringView text, qsizetype lt) {
+    const qsizetype gt = text.indexOf(u'>', lt);
+    const QStringView tag = gt < 0 ? text.sliced(lt) : text.sliced(lt, gt - lt);
+    return indexOfTerm(tag, u"href", 0, false) >= 0;
+}
+
 void balanceOne(IndexedText& indexed, const QString& opening, const QString& closing,
                 CheckRun& run) {
     std::vector<qsizetype> open, close, closeLength;
@@ -102,11 +109,15 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
     }
 
     QString lines;
+    const bool links = nameOf(opening) == u"a";
     for (int k = 0; k < no; ++k) {
         if (pairedWith[k] >= 0) continue;
-        // "<div class=x>" becomes "<!iv class=x>", a declaration browsers ignore.
-        text[open[k] + 1] = u'!';
-        indexed.noteEdit(open[k], 2);
+        // "<div class=x>" becomes "<!iv class=x>", a declaration browsers ignore. A link
+        // would be lost that way, with its text: it is only reported.
+        if (!(links && holdsHref(text, open[k]))) {
+            text[open[k] + 1] = u'!';
+            indexed.noteEdit(open[k], 2);
+        }
         lines +=
             crlf() + message(13, run.language) + u' ' + opening + u' ' + message(12, run.language);
     }

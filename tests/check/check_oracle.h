@@ -13,10 +13,11 @@
 // ">" of running text stand in for themselves until the end; blocks, comments and text come back
 // only after the empty-element removal and the restoring of disabled tags; an opening of a kind
 // is its name behind "<" followed by ">", white space or "/", not closed in itself, a closing may
-// have white space before its ">"; white space after "=" is passed over, a value in single quotes
-// is taken whole, every value of a tag alike, a double quote inside a value written "&quot;"; an
-// element of white space leaves its white space; a new declaration goes behind an XML
-// declaration. Only for tests and the fuzz target, on small documents.
+// have white space before its ">", an unpaired link is reported but kept; white space after "=" is
+// passed over, a value in single quotes is taken whole, every value of a tag alike, a double quote
+// inside a value written "&quot;"; an element of white space leaves its white space; a new
+// declaration goes behind an XML declaration. Only for tests and the fuzz target, on small
+// documents.
 
 #include "app/documents.h"
 #include "editor/textbuffer.h"
@@ -465,7 +466,12 @@ inline QString BalanceTags(QString text, const QString& opening, const QString& 
     QString report;
     for (int k = 0; k < no; ++k) {
         if (pairing[k] != -1) continue;
-        text[openings[k]] = u'!';
+        // A link (an "a" opening with "href" before its ">") is only reported.
+        const int gt = posCase(QStringLiteral(">"), text, openings[k]);
+        const QString tag =
+            gt == 0 ? text.mid(openings[k] - 1) : text.mid(openings[k] - 1, gt - openings[k]);
+        if (!(name == QStringLiteral("a") && pos(QStringLiteral("href"), tag, 1) != 0))
+            text[openings[k]] = u'!';
         report += QStringLiteral("\r\n") + message(13, run.language) + u' ' + opening + u' ' +
                   message(12, run.language);
     }

@@ -255,7 +255,10 @@ TEST(CheckBalance, PairsAndRepairs) {
         {u"</b><b><b>"_s, u"<b>"_s, u"</b>"_s, u"</b><!><!>"_s,
          u"\r\nFor <b>  closing Tag(s) missing.\r\nFor <b>  closing Tag(s) missing.\r\n1</b> "
          u"missing"_s},
-        {u"<a href=x><a name=y>z</a>"_s, u"<a "_s, u"</a>"_s, u"<! href=x><a name=y>z</a>"_s,
+        // An unpaired link is reported but kept: disabling it would lose the link.
+        {u"<a href=x><a name=y>z</a>"_s, u"<a "_s, u"</a>"_s, u"<a href=x><a name=y>z</a>"_s,
+         u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
+        {u"<a name=y><a name=z>z</a>"_s, u"<a "_s, u"</a>"_s, u"<! name=y><a name=z>z</a>"_s,
          u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
     };
     for (const Case& c : cases) {
@@ -515,6 +518,9 @@ TEST(CheckCommand, DoesNoHarmToRealPages) {
         {u"<em class=x>a<em>b</em>"_s, u"<!m class=\"x\">a<em>b</em>"_s,
          u"\r\nFor <em>  closing Tag(s) missing.\r\n1</em> missing"_s},
         {u"<b>a</b></B >"_s, u"<b>a</b>    "_s, u"\r\n1 redundant</b> deleted."_s},
+        // An unclosed link is reported, not disabled: its text would lose the link.
+        {u"<ul><li><a href=\"f\">Try</li></ul>"_s, u"<ul><li><a href=\"f\">Try</li></ul>"_s,
+         u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
         // Script and style blocks are neither balanced nor rewritten.
         {u"<script>document.write(\"<td>\"); a = \"> <\";</script><p>x</p>"_s,
          u"\r\n<script>document.write(\"<td>\"); a = \"> <\";</script><p>x</p>"_s,
