@@ -78,12 +78,26 @@ void findKind(IndexedText& indexed, const QString& name, std::vector<qsizetype>&
     }
 }
 
-// Whether the tag at `lt` (up to its first ">") has an "href".
-bool holdsHref(QStringView text, qsizetype lt) {
-    const qsizetype gt = text.indexOf(u'>', lt);
-    const QStringView tag = gt < 0 ? text.sliced(lt) : text.sliced(lt, gt - lt);
-    return indexOfTerm(tag, u"href", 0, false) >= 0;
-}
+// Whether tags hold an "href" before their first ">", asked for tags in text order, so
+// that both searches only move forward however many tags share one ">".
+class HrefFinder {
+public:
+    // The text is looked at afresh on each call: the repairs in between change it in place.
+    explicit HrefFinder(const QString& text) : m_text(text) {}
+    bool holdsHref(qsizetype lt) {
+        if (m_gt != kNone && m_gt < lt) m_gt = orNone(m_text.indexOf(u'>', lt));
+        if (m_href != kNone && m_href < lt)
+            m_href = orNone(indexOfTerm(m_text, u"href", lt, false));
+        const qsizetype end = m_gt == kNone ? m_text.size() : m_gt;
+        return m_href != kNone && m_href + 4 <= end;
+    }
+
+private:
+    static constexpr qsizetype kNone = -2;
+    static qsizetype orNone(qsizetype at) { return at < 0 ? kNone : at; }
+    const QString& m_text;
+    qsizetype m_gt = -1, m_href = -1;
+};
 
 void balanceOne(IndexedText& indexed, const QString& opening, const QString& closing,
                 CheckRun& run) {
@@ -110,11 +124,12 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
 
     QString lines;
     const bool links = nameOf(opening) == u"a";
+    HrefFinder href(text);
     for (int k = 0; k < no; ++k) {
         if (pairedWith[k] >= 0) continue;
         // "<div class=x>" becomes "<!iv class=x>", a declaration browsers ignore. A link
         // would be lost that way, with its text: it is only reported.
-        if (!(links && holdsHref(text, open[k]))) {
+        if (!(links && href.holdsHref(open[k]))) {
             text[open[k] + 1] = u'!';
             indexed.noteEdit(open[k], 2);
         }

@@ -641,8 +641,11 @@ TEST(CheckCommand, BadInputFinishesWithAReport) {
     for (int i = 0; i < 20000; ++i)
         quote += u" y=<i "_s;
     const QString line = QString(200000, u'x') + u"<P CLASS=A>"_s.repeated(50000);
-    for (const QString& text :
-         {binary, u"<"_s, u">"_s, u"<a href=x"_s, quote, nested, attributes, line}) {
+    // Unclosed links without a ">", comments without an end, and "<" of running text.
+    const QString links = u"<a href "_s.repeated(50000), comments = u"<!-- <?"_s.repeated(50000),
+                  brackets = u"a < b > c <<< d >> "_s.repeated(50000);
+    for (const QString& text : {binary, u"<"_s, u">"_s, u"<a href=x"_s, quote, nested, attributes,
+                                line, links, comments, brackets}) {
         const Checked r = runCheck(text);
         ASSERT_EQ(r.shown.size(), 1);
         EXPECT_TRUE(r.shown.front().startsWith(u"Code check finished."_s));
