@@ -90,8 +90,9 @@ void restoreEverything(IndexedText& t, const CheckRun& run);
 // Every kind of the list, in order, over one index of the text.
 void balanceKinds(IndexedText& text, const std::vector<std::pair<QString, QString>>& kinds,
                   CheckRun& run);
-// The restoring and marking of all five structural kinds at once, with the result of
-// MarkDisabledTags applied for "<!iv", "<!pan", "<!able", "<!d" and "<!r" in turn.
+// The restoring and marking of all structural kinds at once, with the result of
+// MarkDisabledTags applied for "<!iv", "<!pan", "<!able", "<!d", "<!r", "<!l" and
+// "<!body" in turn.
 void markAllDisabledTags(IndexedText& text);
 // RemoveEmptyElements over the index.
 void RemoveEmptyElements(IndexedText& text, QStringView opening, QStringView closing,

@@ -99,7 +99,8 @@ QString BalanceTags(const QString& text, const QString& opening, const QString& 
 // there blanked out; found by searching from position - 1.
 QString DisableTag(const QString& text, int position, const QString& tag);
 // The disabled openings behind the first "<body" restored, each marked "<!CheckThis>";
-// `disabled` is "<!iv", "<!pan", "<!able", "<!d" or "<!r". The text is trimmed first.
+// `disabled` is "<!iv", "<!pan", "<!able", "<!d", "<!r", "<!l" or "<!body". The text is
+// trimmed first.
 QString MarkDisabledTags(const QString& text, const QString& disabled);
 // Elements of one kind whose content is empty or a non-breaking space taken out;
 // adds to `EmptyTagCount`.

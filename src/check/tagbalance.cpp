@@ -189,7 +189,14 @@ struct Restore {
     const char16_t* prefix;
 };
 constexpr Restore kRestore[] = {
-    {u"<!iv", u"<d"}, {u"<!pan", u"<s"}, {u"<!able", u"<t"}, {u"<!d", u"<t"}, {u"<!r", u"<t"},
+    {u"<!iv", u"<d"},
+    {u"<!pan", u"<s"},
+    {u"<!able", u"<t"},
+    {u"<!d", u"<t"},
+    {u"<!r", u"<t"},
+    // A list or table body left disabled would take the page's structure with it.
+    {u"<!l", u"<u"},
+    {u"<!body", u"<t"},
 };
 
 // One restore: at `at` the first two characters become `prefix`.
@@ -246,7 +253,7 @@ QString trimmedText(const QString& text) {
 } // namespace
 
 // Restoring one form neither makes nor removes an opening of another form and moves no
-// ">" relative to the openings before it; so the five calls come down to one pass over
+// ">" relative to the openings before it; so the seven calls come down to one pass over
 // the trimmed text. Only the first call looks the body up in the untrimmed text; the
 // others find it in the trimmed one.
 void checktext::markAllDisabledTags(IndexedText& text) {

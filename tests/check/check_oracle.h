@@ -683,6 +683,7 @@ inline void MarkDisabledTags(EditorOps& editor, const QString& disabled) {
     const int a = pos(QStringLiteral("<body"), editor.text(), 1);
     const QString prefix = disabled == QStringLiteral("<!iv")    ? QStringLiteral("<d")
                            : disabled == QStringLiteral("<!pan") ? QStringLiteral("<s")
+                           : disabled == QStringLiteral("<!l")   ? QStringLiteral("<u")
                                                                  : QStringLiteral("<t");
     if (a != 0) {
         for (;;) {
@@ -713,17 +714,16 @@ inline QString Paragraph1Click(EditorOps& editor, const QString& fileName, int l
     static const char* const pairs[][2] = {
         {"<font", "</font>"}, {"<blockquote", "</blockquote>"},
         {"<span", "</span>"}, {"<strike", "</strike>"},
-        {"<a href", "</a>"},  {"<h1", "</h1>"},
-        {"<h2", "</h2>"},     {"<h3", "</h3>"},
-        {"<h4", "</h4>"},     {"<h5", "</h5>"},
-        {"<h6", "</h6>"},
+        {"<h1", "</h1>"},     {"<h2", "</h2>"},
+        {"<h3", "</h3>"},     {"<h4", "</h4>"},
+        {"<h5", "</h5>"},     {"<h6", "</h6>"},
     };
     for (const auto& pair : pairs)
         RemoveEmptyElements(editor, QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1]),
                             run);
     const QString summary = language == kGerman ? QStringLiteral("Leere Tags entfernt.")
                                                 : QStringLiteral("Blank tags removed.");
-    for (const char* disabled : {"<!iv", "<!pan", "<!able", "<!d", "<!r"})
+    for (const char* disabled : {"<!iv", "<!pan", "<!able", "<!d", "<!r", "<!l", "<!body"})
         MarkDisabledTags(editor, QString::fromLatin1(disabled));
     editor.setText(RestoreEverything(editor.text(), run));
     SetGeneratorMeta(editor);

@@ -93,7 +93,7 @@ TEST(CheckDifferential, EachStepMatchesTheLiteralRule) {
         }
         ASSERT_EQ(utf8(fast.report), utf8(slow.CheckReport));
 
-        for (const QString& disabled : {u"<!iv"_s, u"<!d"_s}) {
+        for (const QString& disabled : {u"<!iv"_s, u"<!d"_s, u"<!l"_s}) {
             TextBuffer editor(doc);
             oracle::MarkDisabledTags(editor, disabled);
             ASSERT_EQ(utf8(MarkDisabledTags(doc, disabled)), utf8(editor.text()));

@@ -294,6 +294,9 @@ TEST(CheckBalance, MarkDisabledTags) {
         {u"<!able><body><!able>"_s, u"<!able"_s, u"<!able><body><table><!CheckThis>"_s},
         {u" <!iv>x "_s, u"<!iv"_s, u"<!iv>x"_s},    // no body: only trimmed
         {u"<body><!r"_s, u"<!r"_s, u"<body><tr"_s}, // no ">": restored, no marker
+        // Lists and table bodies are structure too.
+        {u"<body><!l class=a><!body>"_s, u"<!l"_s, u"<body><ul class=a><!CheckThis><!body>"_s},
+        {u"<body><!l class=a><!body>"_s, u"<!body"_s, u"<body><!l class=a><tbody><!CheckThis>"_s},
         // Two openings before one ">" each put a marker behind it.
         {u"<body><!d <!d>"_s, u"<!d"_s, u"<body><td <td><!CheckThis><!CheckThis>"_s},
         // The body is found in the text as it was and searched from in the trimmed text.
@@ -518,6 +521,10 @@ TEST(CheckCommand, DoesNoHarmToRealPages) {
         {u"<em class=x>a<em>b</em>"_s, u"<!m class=\"x\">a<em>b</em>"_s,
          u"\r\nFor <em>  closing Tag(s) missing.\r\n1</em> missing"_s},
         {u"<b>a</b></B >"_s, u"<b>a</b>    "_s, u"\r\n1 redundant</b> deleted."_s},
+        // An unclosed list keeps its opening, marked; an empty link stays a link.
+        {u"<ul class=\"x\"><li>a</li><ul><li>b</li></ul><a href=\"y\"></a>"_s,
+         u"<ul class=\"x\"><!CheckThis><li>a</li><ul><li>b</li></ul><a href=\"y\"></a>"_s,
+         u"\r\nFor <ul  closing Tag(s) missing.\r\n1</ul> missing"_s},
         // An unclosed link is reported, not disabled: its text would lose the link.
         {u"<ul><li><a href=\"f\">Try</li></ul>"_s, u"<ul><li><a href=\"f\">Try</li></ul>"_s,
          u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
