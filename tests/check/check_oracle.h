@@ -25,6 +25,7 @@
 #include "lang/messages.h"
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
