@@ -1,23 +1,32 @@
 // brelto-cli: one document command on a file, without a display. Everything but the
 // process's own input and output lives in clirun.cpp, where the tests reach it.
 #include "app/clirun.h"
+#include "kernel/textfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
 
-    const auto readStdin = [] {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly)) return QByteArray();
-        return in.readAll();
+    // At most one byte past the size limit, so that an endless stream is refused
+    // like a file that is too large, not read until memory runs out.
+    QString readError;
+    const auto readStdin = [&readError] {
+        QByteArray bytes;
+        brelto::readStream(STDIN_FILENO, &bytes, &readError);
+        return bytes;
     };
     const brelto::cli::Outcome outcome = brelto::cli::run(args, readStdin);
+    if (!readError.isEmpty()) {
+        std::fprintf(stderr, "brelto-cli: cannot read standard input: %s; nothing written\n",
+                     readError.toLocal8Bit().constData());
+        return brelto::cli::kExitUsage;
+    }
 
     std::fwrite(outcome.out.constData(), 1, size_t(outcome.out.size()), stdout);
     std::fwrite(outcome.err.constData(), 1, size_t(outcome.err.size()), stderr);

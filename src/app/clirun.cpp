@@ -1,15 +1,15 @@
 #include "app/clirun.h"
 
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/scriptedinteraction.h"
-#include "app/textfile.h"
-#include "app/windowcontrols.h"
-#include "dialogs/dialogmodel.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
 #include "filesearch/filecollect.h"
 #include "filesearch/filessession.h"
+#include "kernel/appstate.h"
+#include "kernel/dialogmodel.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/textfile.h"
+#include "markup/windowcontrols.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,6 +247,7 @@ brelto-cli multi-replace [--field NAME=VALUE]... [--include PATTERNS] [--diff] [
 brelto-cli --help
 
 FILE                    the document, read as Open reads a file; "-" or none: standard input
+                        (refused past 256 MiB, as a file is)
 --select START[,LEN]    selection start, an offset from 0 in the CR LF text (UTF-16 code units, a line end counts two); LEN default 0; without it the caret is at 0
 --file-name PATH        the document's file name as the command sees it (default FILE, or "Untitled" for standard input)
 --lang de|en            language of messages (default en)
@@ -254,7 +255,8 @@ FILE                    the document, read as Open reads a file; "-" or none: st
 --field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable), applied in the order given, as the user fills the dialog; where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
                         main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
 --json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order]}
---in-place              write the result back to FILE, in its encoding, atomically
+--in-place              write the result back to FILE, in its encoding, atomically; a result
+                        equal to the document leaves FILE untouched
 default output          the resulting text as UTF-8 on standard output, messages on standard error
 exit status             0 done; 2 usage or input error (a clear message, nothing written); 3 unanswered question
 options                 also written --name=value (so --limit=-5 works)
@@ -452,7 +454,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     // does before starting a command; every other --field is for the command's dialogs.
     for (const auto& [name, value] : options.fields) {
         if (!isWindowControl(name)) continue;
-        if (!setWindowControl(app.controls, name, value))
+        if (!setWindowControl(app.state<WindowControls>(), name, value))
             return inputError(
                 QStringLiteral("invalid value for field %1: %2; nothing written").arg(name, value));
         ui.knownFields.insert(name);
@@ -493,14 +495,17 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
 
     Outcome out;
     const QString text = editor.text();
-    if (options.inPlace) {
+    // A command that changed nothing leaves the file alone: its bytes, line ends
+    // and time stamp stay as they were.
+    if (options.inPlace && text != doc->text) {
         bool lossy = false;
         const QByteArray bytes = encodeText(text, doc->format, &lossy);
         if (lossy)
             return inputError(QStringLiteral("the result holds characters that %1 cannot store; "
                                              "%2 was left as it was")
                                   .arg(encodingName(doc->format.encoding), options.file));
-        const QString writeError = writeFileAtomic(options.file, bytes);
+        QString writeError = writeFileAtomic(options.file, bytes);
+        if (writeError.endsWith(u'.')) writeError.chop(1); // the sentence goes on
         if (!writeError.isEmpty())
             return inputError(QStringLiteral("cannot write %1: %2; the file was left as it was")
                                   .arg(options.file, writeError));

@@ -1,10 +1,14 @@
 #include "app/documents.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
-#include "app/textfile.h"
+#include "app/recentfiles.h"
+#include "dialogs/doctype.h"
 #include "editor/editorops.h"
+#include "editor/generatormeta.h"
 #include "editor/textutil.h"
+#include "filesearch/filestexts.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
+#include "kernel/textfile.h"
 #include "lang/messages.h"
 
 #include <QDir>
@@ -15,7 +19,6 @@ namespace brelto {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kGeneratorTag = QStringLiteral("<meta name=GENERATOR content=Brelto>");
 
 QString openFilter() {
     return QStringLiteral(
@@ -55,7 +58,7 @@ bool isDocumentFile(const AppState& app, const QString& path) {
 }
 
 void noteRecentFile(CommandContext& ctx, const QString& path) {
-    AddRecentFile(ctx.app.recentFiles, path);
+    AddRecentFile(ctx.app.state<RecentFiles>(), path);
 }
 
 void clearBookmarks(EditorOps& editor) {
@@ -73,10 +76,10 @@ QString lossyQuestion(int language) {
 
 enum class Write { Done, Failed, Cancelled };
 
-// Writes the document in `format`. When Windows-1252 cannot hold every character
-// the user decides: UTF-8 (`format` changes), "?" in their place, or nothing.
-Write writeDocument(CommandContext& ctx, const QString& path, TextFormat& format, QString* error) {
-    const QString text = ctx.editor.text();
+// Writes `text` in `format`. When Windows-1252 cannot hold every character the
+// user decides: UTF-8 (`format` changes), "?" in their place, or nothing.
+Write writeText(CommandContext& ctx, const QString& text, const QString& path, TextFormat& format,
+                QString* error) {
     bool lossy = false;
     QByteArray bytes = encodeText(text, format, &lossy);
     if (lossy && format.encoding == Encoding::Windows1252) {
@@ -93,8 +96,12 @@ Write writeDocument(CommandContext& ctx, const QString& path, TextFormat& format
             return Write::Cancelled;
         }
     }
-    *error = writeFileAtomic(path, bytes);
+    *error = writeFileAtomic(path, bytes, ctx.app.language);
     return error->isEmpty() ? Write::Done : Write::Failed;
+}
+
+Write writeDocument(CommandContext& ctx, const QString& path, TextFormat& format, QString* error) {
+    return writeText(ctx, ctx.editor.text(), path, format, error);
 }
 
 void showSaveError(CommandContext& ctx, const QString& shownPath, const QString& reason) {
@@ -187,13 +194,14 @@ void fileNew(CommandContext& ctx) {
 
     if (ctx.ui.question(message(198, app.language), Buttons::YesNo) != Answer::Yes) return;
 
-    app.docType.Language = app.language;
-    app.docType.resetForShow();
+    DocTypeModel& docType = app.state<DocTypeModel>();
+    docType.Language = app.language;
+    docType.resetForShow();
     QString declaration;
     QString startTag = QStringLiteral("<html>");
-    if (ctx.ui.runDialog(app.docType)) {
-        declaration = DocTypeText(app.docType.DType);
-        if (app.docType.DType >= 10 && app.docType.DType <= 19)
+    if (ctx.ui.runDialog(docType)) {
+        declaration = DocTypeText(docType.DType);
+        if (docType.DType >= 10 && docType.DType <= 19)
             startTag = QStringLiteral("<html xmlns=\"%1\">").arg(xhtmlNamespace());
     }
     const QStringList lines = {
@@ -318,7 +326,9 @@ bool saveWithEncoding(CommandContext& ctx, const QString& path, const QString& k
     if (kind == QLatin1String("UTF-8") || kind == QLatin1String("ASCII")) {
         format.encoding = kind == QLatin1String("UTF-8") ? Encoding::Utf8 : Encoding::Windows1252;
         format.bom = format.encoding == Encoding::Utf8;
-        error = writeFileAtomic(path, encodeText(text, format));
+        // The export's encoding is the user's choice, but "?" for characters it
+        // lacks is not: they are asked as a plain save asks.
+        if (writeText(ctx, text, path, format, &error) == Write::Cancelled) return false;
     } else {
         if (hasNoFile(app)) return false;
         target = app.fileName;
@@ -342,7 +352,8 @@ bool exportPlainText(CommandContext& ctx, const QString& path) {
     format.encoding = Encoding::Windows1252;
     format.bom = false;
     format.lineEnd = ctx.app.format.lineEnd;
-    const QString error = writeFileAtomic(path, encodeText(text, format));
+    QString error;
+    if (writeText(ctx, text, path, format, &error) == Write::Cancelled) return false;
     if (!error.isEmpty()) {
         showSaveError(ctx, u' ' + path, error);
         return false;
@@ -377,25 +388,23 @@ bool formCloseQuery(CommandContext& ctx) {
     return !ctx.app.saveCancelled;
 }
 
-void SetGeneratorMeta(EditorOps& editor) {
-    const QString text = editor.text();
-    const QString lower = asciiLower(text);
-    const qsizetype bare = lower.indexOf(QLatin1String("<meta name=generator"));
-    const qsizetype quoted = lower.indexOf(QLatin1String("<meta name=\"generator\""));
-    const qsizetype found = bare < 0 ? quoted : (quoted < 0 ? bare : qMin(bare, quoted));
-    if (found >= 0) {
-        const qsizetype end = text.indexOf(u'>', found);
-        if (end < 0) return;
-        // Saving an already stamped document adds no undo step.
-        if (QStringView(text).sliced(found, end - found + 1) == kGeneratorTag) return;
-        editor.select(int(found), int(end - found + 1));
-        editor.replaceSelection(kGeneratorTag);
+void showFileFromMultiReplace(CommandContext& ctx, const QString& path) {
+    fileSave(ctx);
+    performFileOpen(ctx, path);
+}
+
+void reloadAfterMultiReplace(CommandContext& ctx, const QStringList& written) {
+    if (hasNoFile(ctx.app)) return;
+    const QString open = QFileInfo(ctx.app.fileName).absoluteFilePath();
+    bool changed = false;
+    for (const QString& w : written)
+        changed = changed || QFileInfo(w).absoluteFilePath() == open;
+    if (!changed) return;
+    if (ctx.editor.modified() &&
+        ctx.ui.question(filesearch::texts::reloadQuestion(ctx.app.language) + ctx.app.fileName,
+                        Buttons::YesNo) != Answer::Yes)
         return;
-    }
-    const qsizetype head = lower.indexOf(QLatin1String("</head>"));
-    if (head < 0) return;
-    editor.select(int(head), 7);
-    editor.replaceSelection(kGeneratorTag + kCrLf + QStringLiteral("</head>"));
+    performFileOpen(ctx, ctx.app.fileName);
 }
 
 } // namespace brelto

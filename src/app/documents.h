@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commands.h"
-#include "editor/highlighter.h"
+#include "kernel/commands.h"
+#include "kernel/highlighter.h"
 
 #include <QString>
 
@@ -33,17 +33,25 @@ void fileExit(CommandContext& ctx);
 bool formCloseQuery(CommandContext& ctx);
 
 // Writes the document to `path`: kind "UTF-8" with a mark, "ASCII" in Windows-1252,
-// anything else to the document's own file in its own format. False when nothing
+// anything else to the document's own file in its own format. Characters that
+// Windows-1252 lacks are the user's choice, as in a plain save. False when nothing
 // was written.
 bool saveWithEncoding(CommandContext& ctx, const QString& path, const QString& kind);
 // The document as plain text in Windows-1252, every line ended; name and modified
-// flag stay. False when it could not be written.
+// flag stay. Characters the code page lacks are asked about as in a plain save.
+// False when it was not written.
 bool exportPlainText(CommandContext& ctx, const QString& path);
 
 // The highlighting for a file, by its extension.
 Highlighter highlighterForPath(const QString& path);
-void SetGeneratorMeta(EditorOps& editor);
 // The backup name for a document path: its extension replaced by ".BAK".
 QString backupFileName(const QString& path);
+
+// The multi-file search window's hand-over to the open document.
+// "Show file" of the window: the main window's Save, then the file opened.
+void showFileFromMultiReplace(CommandContext& ctx, const QString& path);
+// After a run changed `written` files: the open document is loaded again when it is
+// one of them; with unsaved changes only after asking (No keeps them).
+void reloadAfterMultiReplace(CommandContext& ctx, const QStringList& written);
 
 } // namespace brelto

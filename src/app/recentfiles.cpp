@@ -1,10 +1,10 @@
 #include "app/recentfiles.h"
 
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/interaction.h"
-#include "app/textfile.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
+#include "kernel/textfile.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
 
@@ -31,6 +31,11 @@ QString dataFolderOf(const AppState& app) {
     return app.dataFolder.isEmpty() ? dataFolderPath() : app.dataFolder;
 }
 
+// No file behind the document.
+bool isUntitled(const AppState& app) {
+    return app.fileName.trimmed().isEmpty() || app.fileName == message(0, app.language);
+}
+
 bool isBackupName(const QString& path) {
     return asciiLower(QFileInfo(path).fileName()).endsWith(QLatin1String(".bak"));
 }
@@ -48,7 +53,9 @@ QString recentFileName(const QString& path) {
 }
 
 void AddRecentFile(RecentFiles& list, const QString& path) {
-    if (path.trimmed().isEmpty()) return;
+    // A line break in a name would shift every later line of the list file; such a
+    // file still opens, it is only not listed.
+    if (path.trimmed().isEmpty() || !isPlausible(path)) return;
     auto& e = list.entries;
     // Linux file names differ by case, so only the same spelling is the same file.
     for (const RecentFile& entry : e)
@@ -100,12 +107,12 @@ QString SaveRecentFiles(const RecentFiles& list, const QString& path) {
     TextFormat format;
     format.encoding = Encoding::Utf8;
     format.lineEnd = LineEnd::CrLf;
-    return writeFileAtomic(path, encodeText(text, format));
+    return writeFileAtomic(path, encodeText(text, format), kEnglish, NewFileMode::OwnerOnly);
 }
 
 void openRecentFile(CommandContext& ctx, int index) {
     if (index < 0 || index >= kRecentFileCount) return;
-    const RecentFile entry = ctx.app.recentFiles.entries[size_t(index)];
+    const RecentFile entry = ctx.app.state<RecentFiles>().entries[size_t(index)];
     if (entry.isEmpty() || !QFileInfo(entry.path).isFile()) return;
     if (mayDiscardDocument(ctx)) performFileOpen(ctx, entry.path);
     ctx.app.saveCancelled = false;
@@ -114,12 +121,12 @@ void openRecentFile(CommandContext& ctx, int index) {
 void DelLastClick(CommandContext& ctx) {
     const QString path = recentFilesPath(dataFolderOf(ctx.app));
     if (QFileInfo(path).isFile()) QFile::remove(path);
-    ClearRecentFiles(ctx.app.recentFiles);
+    ClearRecentFiles(ctx.app.state<RecentFiles>());
 }
 
 void Deletebackupfiles1Click(CommandContext& ctx) {
     const QString folder =
-        ctx.app.isUntitled() ? QDir::homePath() : QFileInfo(ctx.app.fileName).absolutePath();
+        isUntitled(ctx.app) ? QDir::homePath() : QFileInfo(ctx.app.fileName).absolutePath();
     // Backups are made as ".BAK"; the file system tells the cases apart.
     const QStringList picked =
         ctx.ui.chooseOpenFiles(folder, QStringLiteral("Backup files (*.bak *.BAK)"));

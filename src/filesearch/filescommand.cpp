@@ -1,8 +1,7 @@
 #include "filesearch/filescommand.h"
 
-#include "app/appstate.h"
-#include "app/documents.h"
-#include "app/interaction.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
 #include "filesearch/filestexts.h"
@@ -47,25 +46,6 @@ void MultiReplace1Click(CommandContext& ctx) {
     }
     model.Sprache = ctx.app.language;
     ctx.ui.runDialog(model);
-}
-
-void showFileFromMultiReplace(CommandContext& ctx, const QString& path) {
-    fileSave(ctx);
-    performFileOpen(ctx, path);
-}
-
-void reloadAfterMultiReplace(CommandContext& ctx, const QStringList& written) {
-    if (!hasFile(ctx.app)) return;
-    const QString open = QFileInfo(ctx.app.fileName).absoluteFilePath();
-    bool changed = false;
-    for (const QString& w : written)
-        changed = changed || QFileInfo(w).absoluteFilePath() == open;
-    if (!changed) return;
-    if (ctx.editor.modified() &&
-        ctx.ui.question(filesearch::texts::reloadQuestion(ctx.app.language) + ctx.app.fileName,
-                        Buttons::YesNo) != Answer::Yes)
-        return;
-    performFileOpen(ctx, ctx.app.fileName);
 }
 
 } // namespace brelto

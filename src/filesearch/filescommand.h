@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commands.h"
-#include "dialogs/dialogmodel.h"
+#include "kernel/commands.h"
+#include "kernel/dialogmodel.h"
 
 #include <QStringList>
 
@@ -22,10 +22,4 @@ public:
 // Edit menu "Multi Search/Replace...": shows the window, modeless, starting in the
 // folder of the open document.
 void MultiReplace1Click(CommandContext& ctx);
-// "Show file" of the window: the main window's Save, then the file opened.
-void showFileFromMultiReplace(CommandContext& ctx, const QString& path);
-// After a run changed `written` files: the open document is loaded again when it is
-// one of them; with unsaved changes only after asking (No keeps them).
-void reloadAfterMultiReplace(CommandContext& ctx, const QStringList& written);
-
 } // namespace brelto

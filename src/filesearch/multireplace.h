@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/textfile.h"
+#include "kernel/textfile.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,14 +1,43 @@
 #include "settings/datafolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brelto {
 
 namespace {
 QString configFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+// Makes `path` and every missing folder above it private to the user, whatever the
+// umask: the configuration folders hold other programs' secrets too.
+bool makePrivatePath(const QString& path) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    qsizetype from = 1;
+    while (from <= clean.size()) {
+        qsizetype slash = clean.indexOf(u'/', from);
+        if (slash < 0) slash = clean.size();
+        const QByteArray part = QFile::encodeName(clean.left(slash));
+        struct stat st {};
+        if (::stat(part.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            from = slash + 1;
+            continue;
+        }
+        if (::mkdir(part.constData(), 0700) == 0) {
+            if (::chmod(part.constData(), 0700) != 0) return false;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+        from = slash + 1;
+    }
+    return QFileInfo(clean).isDir();
 }
 } // namespace
 
@@ -19,24 +48,35 @@ QString dataFolderPath() {
 bool ensureDataFolder(QString* error) {
     const QString path = dataFolderPath();
     // Without the trailing slash, so that a file of that name is seen as one.
-    const QFileInfo info(configFolder() + QLatin1String("/dederoze"));
+    const QString folder = configFolder() + QLatin1String("/dederoze");
+    const QByteArray native = QFile::encodeName(folder);
     auto fail = [&](const QString& why) {
         if (error) *error = QStringLiteral("Cannot create the data folder %1: %2").arg(path, why);
         return false;
     };
-    if (info.isDir()) return true;
+    const QFileInfo info(folder);
+    if (info.isDir()) {
+        // The settings hold FTP credentials: a folder others may write to lets them
+        // swap the files, so it is closed before anything is read from it. One that
+        // is not ours stays as it is; its owner decides.
+        struct stat st {};
+        if (::stat(native.constData(), &st) == 0 && (st.st_mode & 022) != 0 &&
+            st.st_uid == ::geteuid() && ::chmod(native.constData(), 0700) != 0) {
+        }
+        return true;
+    }
     if (info.exists() || info.isSymLink())
         return fail(QStringLiteral("a file of that name is in the way."));
-    const QDir parent(configFolder());
-    if (!QDir().mkpath(parent.absolutePath()))
+    if (!makePrivatePath(configFolder()))
         return fail(QStringLiteral("its parent folder cannot be created."));
-    // Created with its final mode at once: the settings hold FTP credentials.
-    if (!parent.mkdir(QStringLiteral("dederoze"),
-                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        if (QFileInfo(path).isDir()) // made by someone else in the meantime
+    // Created private at once, and made exactly that whatever the umask.
+    if (::mkdir(native.constData(), 0700) != 0) {
+        if (errno == EEXIST && QFileInfo(folder).isDir()) // made by someone else meanwhile
             return true;
         return fail(QStringLiteral("permission denied or no space left."));
     }
+    if (::chmod(native.constData(), 0700) != 0)
+        return fail(QStringLiteral("its permissions cannot be set."));
     return true;
 }
 

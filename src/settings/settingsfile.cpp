@@ -1,7 +1,8 @@
 #include "settings/settingsfile.h"
 
-#include "app/appstate.h"
-#include "app/textfile.h"
+#include "kernel/appstate.h"
+#include "kernel/textfile.h"
+#include "lang/messages.h"
 #include "settings/datafolder.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 #ifndef BRELTO_SETTINGS_KEY
 #error "BRELTO_SETTINGS_KEY comes from the build (src/CMakeLists.txt)"
@@ -200,14 +199,32 @@ QByteArray encodeSettings(const QStringList& lines) {
     ansi.encoding = Encoding::Windows1252;
     ansi.lineEnd = LineEnd::CrLf;
     bool lossy = false;
-    QByteArray bytes = encodeText(text, ansi, &lossy);
+    const QByteArray ansiBytes = encodeText(text, ansi, &lossy);
+    if (!lossy) {
+        // The reader tells plain from enciphered by a statistic, which values such as
+        // a run of accented letters can fool once enciphered. Such a text goes the
+        // way below, which the reader recognises without the statistic.
+        const QByteArray stored = EncipherText(ansiBytes) + "\r\n";
+        if (decodeSettings(stored) == splitLines(text)) return stored;
+    }
     // Paths on Linux may hold any character; rather than store "?" for them, the
     // whole text goes as UTF-8, marked so that the reader knows.
-    if (lossy) bytes = kUtf8Mark + text.toUtf8();
-    return EncipherText(bytes) + "\r\n";
+    return EncipherText(kUtf8Mark + text.toUtf8()) + "\r\n";
 }
 
 QStringList decodeSettings(const QByteArray& fileBytes) {
+    QByteArray body = fileBytes;
+    if (body.endsWith("\r\n")) body.chop(2);
+    const QByteArray deciphered = DecipherText(body);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    // Enciphered UTF-8 behind its mark is told by its structure alone: a plain
+    // text deciphers to that only by a rare accident (and a mark in a plain file
+    // never does, the key having no zero byte).
+    if (deciphered.startsWith(kUtf8Mark)) {
+        const QString text = utf8(QByteArrayView(deciphered).sliced(kUtf8Mark.size()));
+        if (!utf8.hasError()) return splitLines(text);
+    }
     if (hasByteOrderMark(fileBytes)) {
         const ReadResult read = decodeText(fileBytes);
         if (read.ok && !IsEnciphered(read.text)) return splitLines(read.text);
@@ -218,14 +235,11 @@ QStringList decodeSettings(const QByteArray& fileBytes) {
         const ReadResult read = decodeText(fileBytes);
         return splitLines(read.ok ? read.text : decodeWindows1252(fileBytes));
     }
-    QByteArray body = fileBytes;
-    if (body.endsWith("\r\n")) body.chop(2);
-    const QByteArray plain = DecipherText(body);
-    if (plain.startsWith(kUtf8Mark)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return splitLines(utf8(plain.sliced(kUtf8Mark.size())));
+    if (deciphered.startsWith(kUtf8Mark)) {
+        utf8.resetState();
+        return splitLines(utf8(QByteArrayView(deciphered).sliced(kUtf8Mark.size())));
     }
-    return splitLines(decodeWindows1252(plain));
+    return splitLines(decodeWindows1252(deciphered));
 }
 
 SettingsFile readSettingsFile(const QString& path) {
@@ -271,28 +285,9 @@ SettingsFile readSettingsFile(const QString& path) {
 }
 
 QString writeSettingsFile(const QString& path, const QStringList& lines) {
-    // The file holds the FTP password. A new file is made private before any
-    // byte is in it, and the atomic replace keeps the mode of the file it
-    // replaces; an existing file only ever loses rights.
-    const QByteArray native = QFile::encodeName(path);
-    const QFileInfo info(path);
-    bool created = false;
-    if (!info.exists() && !info.isSymLink()) {
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            created = true;
-        }
-    } else if (info.isFile()) {
-        const QFile::Permissions own =
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
-        const QFile::Permissions now = info.permissions();
-        if ((now & ~own) != QFile::Permissions()) QFile::setPermissions(path, now & own);
-    }
-    const QString error = writeFileAtomic(path, encodeSettings(lines));
-    // An empty file left behind would read as settings without a language.
-    if (!error.isEmpty() && created) QFile::remove(path);
-    return error;
+    // The file holds the FTP password: it is made private before any byte is in it,
+    // and a replaced file only ever loses rights.
+    return writeFileAtomic(path, encodeSettings(lines), kEnglish, NewFileMode::OwnerOnly);
 }
 
 SettingsLoad LoadSettings(AppState& app, const QString& localeName) {

@@ -1,11 +1,13 @@
 #include "app/clirun.h"
 
-#include "app/appstate.h"
-#include "dialogs/dialogmodel.h"
 #include "editor/editorops.h"
+#include "kernel/appstate.h"
+#include "kernel/dialogmodel.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,10 +35,15 @@ Outcome runWith(Handler handler, const QStringList& args, const QByteArray& in =
 }
 
 // What the last handler saw of the application state.
-AppState g_seen;
+struct Seen {
+    QString fileName;
+    int language = -1;
+    TextFormat format;
+};
+Seen g_seen;
 
 void replaceWithX(CommandContext& c) {
-    g_seen = c.app;
+    g_seen = {c.app.fileName, c.app.language, c.app.format};
     c.editor.replaceSelection(u"X"_s);
     c.ui.message(u"done\r\nwell"_s, MessageKind::Information);
 }
@@ -180,6 +187,30 @@ TEST_F(CliFiles, InPlaceWritesBackInTheFilesEncoding) {
     // Standard output is UTF-8 whatever the file's encoding.
     o = runWith(doNothing, {path});
     EXPECT_EQ(o.out, QByteArray("X \xE2\x82\xAC\r\nline\r\n"));
+}
+
+void setSameText(CommandContext& c) {
+    c.editor.setText(c.editor.text());
+}
+
+// A result equal to the document leaves the file as it was: bytes (lone CR, mixed
+// line ends), time stamp and all.
+TEST_F(CliFiles, InPlaceLeavesAnUnchangedFileUntouched) {
+    const QByteArray mixed = "a\rb\nc\r\nd";
+    const QString path = write(mixed);
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (const Handler handler : {Handler(doNothing), Handler(setSameText)}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        f.close();
+        EXPECT_EQ(runWith(handler, {u"--in-place"_s, path}).exitCode, 0);
+        EXPECT_EQ(read(path), mixed);
+        EXPECT_EQ(QFileInfo(path).lastModified().toUTC(), old);
+    }
+    // A change writes the file in its first line-end style.
+    EXPECT_EQ(runWith(replaceWithX, {u"--in-place"_s, path}).exitCode, 0);
+    EXPECT_EQ(read(path), QByteArray("Xa\nb\nc\nd"));
 }
 
 void insertEmoji(CommandContext& c) {

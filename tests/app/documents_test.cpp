@@ -1,18 +1,34 @@
 #include "app/documents.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
+#include "dialogs/doctype.h"
+#include "editor/generatormeta.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/textfile.h"
+#include "lang/messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brelto {
 namespace {
+
+// A disk without a free byte, for every save.
+FileWriteCalls fullDisk() {
+    FileWriteCalls calls;
+    calls.write = [](int, const char*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    return calls;
+}
 
 // Records what the window facilities were asked to do.
 class TestUi : public ScriptedInteraction {
@@ -214,15 +230,24 @@ TEST_F(Documents, SaveOfAnEmptyEditorDoesNothing) {
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 
-TEST_F(Documents, FailedSaveKeepsTheChangesAndTheFile) {
-    // The temporary file beside a 250-character name cannot be created.
-    const QString name = QString(250, u'p');
-    openWith(name, "original", u"changed"_qs);
-    EXPECT_FALSE(fileSave(ctx));
-    EXPECT_TRUE(editor.modified());
-    EXPECT_EQ(read(name), QByteArray("original"));
-    ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.messages().first().startsWith(msg(24) + path(name) + u'\n'));
+TEST_F(Documents, FailedSaveKeepsTheChangesAndTheFileAndSaysWhyInTheWindowsLanguage) {
+    openWith(u"page.html"_qs, "original", u"changed"_qs);
+    const ScopedFileWriteCalls full(fullDisk());
+    for (const int language : {kEnglish, kGerman}) {
+        app.language = language;
+        EXPECT_FALSE(fileSave(ctx));
+        EXPECT_TRUE(editor.modified());
+        EXPECT_EQ(editor.text(), u"changed"_qs);
+        EXPECT_EQ(read(u"page.html"_qs), QByteArray("original"));
+        EXPECT_EQ(ui.messages().last(),
+                  msg(24) + path(u"page.html"_qs) + u'\n' + writeErrorText(ENOSPC, language));
+    }
+    EXPECT_TRUE(ui.messages().last().endsWith(u"(Kein Speicherplatz mehr auf dem Gerät)."_qs));
+    // Exit still asks, and a Yes whose save fails keeps the window open.
+    ui.addAnswer(Answer::Yes);
+    fileExit(ctx);
+    EXPECT_EQ(ui.closeRequests, 0);
+    EXPECT_FALSE(ui.unanswered());
 }
 
 TEST_F(Documents, NewDocumentFromTheTemplateThenSaveAsThenSave) {
@@ -239,7 +264,7 @@ TEST_F(Documents, NewDocumentFromTheTemplateThenSaveAsThenSave) {
         "link=\"#FF9966\" vlink=\"#FF9900\" alink=\"#800080\">\r\n\r\n</body>\r\n</html>"_qs;
     EXPECT_EQ(editor.text(), expected);
     EXPECT_EQ(ui.shown().at(1).text, u"TFormDocType"_qs);
-    EXPECT_EQ(app.docType.Language, app.language);
+    EXPECT_EQ(app.state<DocTypeModel>().Language, app.language);
 
     // Save As: no stamp; a new document is UTF-8 without a mark, with LF.
     ui.addFile(path(u"a.html"_qs));
@@ -272,7 +297,7 @@ TEST_F(Documents, NewDocumentTypeChoices) {
     editor.setModified(false); // no save prompt
     fileNew(c2);
     EXPECT_TRUE(editor.text().startsWith(u"<html>\r\n<head>\r\n"_qs));
-    EXPECT_EQ(app.docType.DType, 0);
+    EXPECT_EQ(app.state<DocTypeModel>().DType, 0);
 }
 
 TEST_F(Documents, NewAnsweredNoLeavesOneUnmodifiedBlank) {
@@ -313,6 +338,7 @@ TEST_F(Documents, SaveAsAskBeforeOverwritingAndTxtIsAnExport) {
     // A .txt name: plain Windows-1252 text with every line ended; the document
     // keeps its name and stays modified.
     ui.addFile(path(u"readme.TXT"_qs));
+    ui.addAnswer(Answer::No); // "?" for what Windows-1252 lacks
     EXPECT_TRUE(fileSaveAs(ctx));
     EXPECT_EQ(read(u"readme.TXT"_qs), QByteArray("\xE4\x80?\nb\n"));
     EXPECT_EQ(app.fileName, path(u"page.html"_qs));
@@ -347,6 +373,7 @@ TEST_F(Documents, ExportsWriteTheirEncodingAndLeaveTheDocumentAlone) {
     EXPECT_EQ(read(u"a.txt"_qs), QByteArray("\xE4"));
     ui.addFile(path(u"a.txt"_qs));
     ui.addAnswer(Answer::Ok);
+    ui.addAnswer(Answer::No); // "?" for what Windows-1252 lacks
     exportAscii(ctx);
     EXPECT_EQ(read(u"a.txt"_qs), QByteArray("?"));
 
@@ -395,6 +422,71 @@ TEST_F(Documents, CharactersWindows1252CannotHoldAreTheUsersChoice) {
     EXPECT_EQ(ui.messages().size(), 3);
 }
 
+// Every way to Windows-1252 asks before "?" replaces what it cannot hold.
+TEST_F(Documents, AsciiWritesAskBeforeTheyLoseCharacters) {
+    const QString lossyQuestion = u"The document holds characters that Windows-1252 cannot "
+                                  "store. Save it as UTF-8 instead?"_qs;
+    struct Way {
+        const char* name;
+        std::function<bool()> run;
+        QString file;
+        bool isTheDocument; // its modified flag follows an accepted write
+        QByteArray ending;  // plain text ends its last line
+    };
+    const std::vector<Way> ways = {
+        {"save with the ASCII setting",
+         [this] {
+             app.settings.saveEncoding = u"ASCII"_qs;
+             const bool saved = fileSave(ctx);
+             app.settings.saveEncoding.clear();
+             return saved;
+         },
+         u"page.html"_qs,
+         true,
+         {}},
+        {"Save as ASCII file",
+         [this] {
+             ui.addFile(path(u"a.htm"_qs));
+             exportAscii(ctx);
+             return true;
+         },
+         u"a.htm"_qs,
+         false,
+         {}},
+        {"Save As *.txt",
+         [this] {
+             ui.addFile(path(u"a.txt"_qs));
+             return fileSaveAs(ctx);
+         },
+         u"a.txt"_qs, false, "\n"},
+    };
+    struct Answered {
+        Answer answer;
+        QByteArray written; // empty: nothing
+    };
+    const std::vector<Answered> answers = {
+        {Answer::Cancel, {}},
+        {Answer::No, "caf\xE9 ?"},
+        {Answer::Yes, "\xEF\xBB\xBF"
+                      "caf\xC3\xA9 \xE4\xB8\xAD"},
+    };
+    for (const Way& way : ways) {
+        for (const Answered& a : answers) {
+            SCOPED_TRACE(std::string(way.name) + ", answer " + std::to_string(int(a.answer)));
+            QFile::remove(path(u"a.htm"_qs));
+            QFile::remove(path(u"a.txt"_qs));
+            openWith(u"page.html"_qs, "old", u"caf\u00e9 \u4e2d"_qs);
+            ui.addAnswer(a.answer);
+            way.run();
+            EXPECT_EQ(ui.messages().last(), lossyQuestion);
+            EXPECT_FALSE(ui.unanswered());
+            const QByteArray before = way.isTheDocument ? QByteArray("old") : "<missing>";
+            EXPECT_EQ(read(way.file), a.written.isEmpty() ? before : a.written + way.ending);
+            EXPECT_EQ(editor.modified(), !(way.isTheDocument && !a.written.isEmpty()));
+        }
+    }
+}
+
 TEST_F(Documents, SavePromptAnswers) {
     // No: the pending open goes on without saving.
     openWith(u"page.html"_qs, "v1", u"v2"_qs);
@@ -420,11 +512,13 @@ TEST_F(Documents, SavePromptAnswers) {
 
 TEST_F(Documents, AYesThatSavesNothingStopsThePendingCommand) {
     // Save fails: the open does not happen and the changes stay.
-    const QString name = QString(250, u'p');
-    openWith(name, "original", u"changed"_qs);
+    openWith(u"page.html"_qs, "original", u"changed"_qs);
     ui.addAnswer(Answer::Yes);
     ui.addFile(path(u"other.html"_qs));
-    fileOpen(ctx);
+    {
+        const ScopedFileWriteCalls full(fullDisk());
+        fileOpen(ctx);
+    }
     EXPECT_EQ(shownKinds(), (QStringList{u"question"_qs, u"message"_qs}));
     EXPECT_EQ(editor.text(), u"changed"_qs);
     EXPECT_TRUE(editor.modified());

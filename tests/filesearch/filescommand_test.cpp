@@ -1,7 +1,8 @@
+#include "app/documents.h"
 #include "filesearch/filescommand.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "editor/textbuffer.h"
 
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "settings/datafolder.h"
 
+#include "tempconfig.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -39,6 +41,29 @@ TEST_F(DataFolder, CreatedPrivateOnceAndThenAccepted) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(ensureDataFolder(&error)); // already there
+}
+
+// Under umask 000 nothing is created open to others, and a data folder others may
+// write to is closed.
+TEST_F(DataFolder, PrivateWhateverTheUmask) {
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    const QString data = m_dir.filePath(QStringLiteral("config/dederoze"));
+    const mode_t saved = ::umask(0);
+    QString error;
+    const bool made = ensureDataFolder(&error);
+    ::umask(saved);
+    ASSERT_TRUE(made) << error.toStdString();
+    EXPECT_EQ(test::modeOf(config), 0700u);
+    EXPECT_EQ(test::modeOf(data), 0700u);
+
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::Permissions(0x7777)));
+    ASSERT_EQ(test::modeOf(data), 0777u);
+    EXPECT_TRUE(ensureDataFolder(&error));
+    EXPECT_EQ(test::modeOf(data), 0700u);
+    // A folder that others may only read is the user's choice.
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::Permissions(0x7555)));
+    EXPECT_TRUE(ensureDataFolder(&error));
+    EXPECT_EQ(test::modeOf(data), 0755u);
 }
 
 TEST_F(DataFolder, AFileInTheWayIsReported) {

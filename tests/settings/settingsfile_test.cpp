@@ -1,6 +1,7 @@
 #include "settings/settingsfile.h"
 
-#include "app/appstate.h"
+#include "kernel/appstate.h"
+#include "lang/messages.h"
 #include "tempconfig.h"
 
 #include <QDir>
@@ -250,6 +251,29 @@ TEST_F(SettingsFileTest, StartUpLanguage) {
     }
     // A value other than 0 shows the English texts.
     EXPECT_EQ(message(57, 2), message(57, kEnglish));
+}
+
+// The reader tells plain from enciphered; no value the program writes may fool it.
+TEST(SettingsCipher, EveryValueTheProgramWritesReadsBack) {
+    struct Case {
+        const char* name;
+        QString value;
+    };
+    const std::vector<Case> cases = {
+        {"replacement characters, UTF-8 enciphered to printable bytes", QString(20, QChar(0xFFFD))},
+        {"accented letters enciphered to printable bytes", QString(40, QChar(0x00F1))},
+        {"the UTF-8 mark read as Windows-1252", u"\u00ef\u00bb\u00bfabc"_qs},
+        {"a mark as the first character", u"\uFEFFx"_qs},
+        {"plain words", u"Courier New"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList alone(kSettingsLineCount, c.value);
+        EXPECT_EQ(decodeSettings(encodeSettings(alone)), alone);
+        QStringList mixed = kHandWritten;
+        mixed[0] = c.value;
+        EXPECT_EQ(decodeSettings(encodeSettings(mixed)), mixed);
+    }
 }
 
 TEST_F(SettingsFileTest, TextsOutsideWindows1252RoundTrip) {

@@ -1,4 +1,4 @@
-#include "app/scriptedinteraction.h"
+#include "kernel/scriptedinteraction.h"
 #include "filesearch/filescommand.h"
 #include "filesearch/ui/formfiles.h"
 

@@ -1,10 +1,14 @@
-#include "app/ui/icons.h"
+#include "app/commandline.h"
 #include "app/ui/mainwindow.h"
+#include "kernel/ui/icons.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Qt would take a file named "-reverse" for its option; after "--" it sees nothing.
+    const brelto::WindowArguments split = brelto::splitWindowArguments(argc, argv);
+    int qtArgc = split.qtCount;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Brelto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brelto"));
     QApplication::setApplicationVersion(QStringLiteral(BRELTO_VERSION_TEXT));
@@ -12,8 +16,12 @@ int main(int argc, char** argv) {
 
     brelto::MainWindow window;
     window.createDialogs();
+    // The first argument Qt did not take is the file; without one, the first after "--".
     const QStringList args = QApplication::arguments();
-    if (args.size() > 1) window.setStartupFile(args.at(1));
+    if (args.size() > 1)
+        window.setStartupFile(args.at(1));
+    else if (split.file)
+        window.setStartupFile(*split.file);
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 #include "filesearch/ui/formfiles.h"
 
-#include "app/interaction.h"
+#include "kernel/interaction.h"
 #include "filesearch/filecollect.h"
 #include "filesearch/filescommand.h"
 #include "filesearch/filestexts.h"

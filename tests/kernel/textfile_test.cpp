@@ -1,4 +1,4 @@
-#include "app/textfile.h"
+#include "kernel/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,26 +250,68 @@ TEST(TextFile, AtomicWriteReplacesAndKeepsPermissions) {
     const QString fresh = dir.filePath(QStringLiteral("new.html"));
     EXPECT_EQ(writeFileAtomic(fresh, ""), QString());
     EXPECT_TRUE(QFileInfo(fresh).isFile());
+
+    // A link stays a link; the file it names gets the bytes and keeps its mode.
+    const QString link = dir.filePath(QStringLiteral("link.html"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("page.html"), link));
+    EXPECT_EQ(writeFileAtomic(link, "through the link"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(path), QByteArray("through the link"));
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // The temporary name stays within the 255-byte limit whatever the target's length.
+    const QString longName = dir.filePath(QString(255, u'n'));
+    EXPECT_EQ(writeFileAtomic(longName, "long"), QString());
+    EXPECT_EQ(readBytes(longName), QByteArray("long"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST(TextFile, NewFilesFollowTheUmaskOrAreTheOwnersAlone) {
+    QTemporaryDir dir;
+    const mode_t saved = ::umask(0);
+    const QString document = dir.filePath(QStringLiteral("page.html"));
+    const QString secret = dir.filePath(QStringLiteral("Html.ini"));
+    EXPECT_EQ(writeFileAtomic(document, "x"), QString());
+    EXPECT_EQ(writeFileAtomic(secret, "x", kEnglish, NewFileMode::OwnerOnly), QString());
+    ::umask(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(document).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A private file that someone opened up is closed again when it is replaced.
+    ASSERT_TRUE(QFile::setPermissions(secret, QFile::Permissions(0x6666)));
+    EXPECT_EQ(writeFileAtomic(secret, "y", kEnglish, NewFileMode::OwnerOnly), QString());
+    ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(TextFile, FailedAtomicWriteLeavesTheOldFile) {
     QTemporaryDir dir;
-    // The temporary file's name would exceed the file-system limit of 255 bytes,
-    // so the write fails even for root, with the target in place.
-    const QString longName = dir.filePath(QString(250, u'n'));
-    ASSERT_TRUE(writeBytes(longName, "precious"));
+    const QString kept = dir.filePath(QStringLiteral("kept.html"));
+    ASSERT_TRUE(writeBytes(kept, "precious"));
     const QString folder = dir.filePath(QStringLiteral("sub"));
     ASSERT_TRUE(QDir().mkdir(folder));
 
-    const QStringList targets = {longName, folder,
-                                 dir.filePath(QStringLiteral("missing/page.html"))};
-    for (const QString& target : targets) {
-        SCOPED_TRACE(target.toStdString());
-        EXPECT_FALSE(writeFileAtomic(target, "new").isEmpty());
+    struct Case {
+        QString target;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {folder, "It is a folder, not a file."},
+        {dir.filePath(QStringLiteral("missing/page.html")),
+         "It cannot be written (The folder does not exist)."},
+        {dir.filePath(QString(256, u'n')), "It cannot be written (File name too long)."},
+        {QStringLiteral("/dev/null"), "It is not a regular file (a device, pipe or socket)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        EXPECT_EQ(writeFileAtomic(c.target, "new"), QString::fromUtf8(c.reason));
     }
-    EXPECT_EQ(readBytes(longName), QByteArray("precious"));
+    EXPECT_EQ(readBytes(kept), QByteArray("precious"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     if (::geteuid() != 0) {
         const QString locked = dir.filePath(QStringLiteral("locked.html"));

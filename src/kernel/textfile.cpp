@@ -1,20 +1,21 @@
-#include "app/textfile.h"
+#include "kernel/textfile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace brelto {
 namespace {
 
-// Larger files would make the editor unusable long before they exhaust memory.
-constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+constexpr qint64 kMaxFileSize = kMaxTextFileSize;
 
 // Bytes 0x80-0x9F of Windows-1252. The five bytes the code page leaves undefined
 // map to the C1 control of the same value, so that every byte survives a round trip.
@@ -293,6 +294,28 @@ ReadResult readTextFile(const QString& path) {
     return decodeText(bytes);
 }
 
+bool readStream(int fd, QByteArray* bytes, QString* error) {
+    bytes->clear();
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes->size()) {
+            if (got > kMaxFileSize) return true; // decodeText refuses it
+            bytes->resize(qMin<qsizetype>(qMax<qsizetype>(got * 2, 64 * 1024), kMaxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, bytes->data() + got, size_t(bytes->size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = QString::fromUtf8(::strerrordesc_np(errno));
+            bytes->truncate(got);
+            return false;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    bytes->truncate(got);
+    return true;
+}
+
 QByteArray encodeText(const QString& text, const TextFormat& format, bool* lossy) {
     bool lost = false;
     const QString converted = convertLineEnds(text, format.lineEnd);
@@ -317,25 +340,191 @@ QByteArray encodeText(const QString& text, const TextFormat& format, bool* lossy
     return out;
 }
 
-QString writeFileAtomic(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (info.isDir()) return QStringLiteral("It is a folder, not a file.");
-        if (!info.isFile())
-            return QStringLiteral("It is not a regular file (a device, pipe or socket).");
-        if (!info.isWritable()) return QStringLiteral("The file is read-only.");
+QString writeErrorText(int error, int language) {
+    struct Reason {
+        int error;
+        const char* de;
+        const char* en;
+    };
+    // The reasons a user can act on, in both languages; the rest in the system's words.
+    static const Reason reasons[] = {
+        {ENOSPC, "Kein Speicherplatz mehr auf dem Gerät", "No space left on device"},
+        {EDQUOT, "Speicherkontingent überschritten", "Disk quota exceeded"},
+        {EACCES, "Keine Berechtigung", "Permission denied"},
+        {EPERM, "Keine Berechtigung", "Permission denied"},
+        {EROFS, "Schreibgeschütztes Dateisystem", "Read-only file system"},
+        {EIO, "Ein-/Ausgabefehler", "Input/output error"},
+        {EFBIG, "Datei zu groß", "File too large"},
+        {ENAMETOOLONG, "Dateiname zu lang", "File name too long"},
+        {ENOENT, "Der Ordner existiert nicht", "The folder does not exist"},
+        {ENOTDIR, "Ein Teil des Pfades ist kein Ordner", "A part of the path is not a folder"},
+        {ELOOP, "Zu viele Ebenen symbolischer Links", "Too many levels of symbolic links"},
+        {EMFILE, "Zu viele offene Dateien", "Too many open files"},
+        {ENFILE, "Zu viele offene Dateien", "Too many open files"},
+    };
+    QString why;
+    for (const Reason& r : reasons)
+        if (r.error == error) why = tr2(language, QString::fromUtf8(r.de), QString::fromUtf8(r.en));
+    if (why.isEmpty()) {
+        // The description in English whatever the locale, as the texts above are.
+        const char* system = ::strerrordesc_np(error);
+        why = system ? QString::fromUtf8(system) : QStringLiteral("error %1").arg(error);
     }
-    // QSaveFile writes a temporary file beside the target and renames it over the
-    // target only after everything is on disk; it keeps the target's permissions.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("It cannot be written (%1).").arg(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString e = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("It cannot be written (%1).").arg(e);
+    return tr2(language, QStringLiteral("Sie kann nicht geschrieben werden (%1)."),
+               QStringLiteral("It cannot be written (%1)."))
+        .arg(why);
+}
+
+namespace {
+
+FileWriteCalls& activeWriteCalls() {
+    static FileWriteCalls calls;
+    return calls;
+}
+
+ssize_t callWrite(int fd, const char* data, size_t size) {
+    const auto& f = activeWriteCalls().write;
+    return f ? f(fd, data, size) : ::write(fd, data, size);
+}
+
+int callFsync(int fd) {
+    const auto& f = activeWriteCalls().fsync;
+    return f ? f(fd) : ::fsync(fd);
+}
+
+int callClose(int fd) {
+    const auto& f = activeWriteCalls().close;
+    return f ? f(fd) : ::close(fd);
+}
+
+// The file a save replaces: a symbolic link is followed to the file it names, also
+// when that file does not exist yet, so the link stays a link.
+QString resolveLinks(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
+// A name beside the target that no one else uses. Hidden, so that one left by a
+// crash does not clutter file choosers; short enough for the 255-byte name limit
+// whatever the target's name.
+QByteArray temporaryName(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    const QByteArray name = target.mid(slash + 1).left(200);
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(8, Qt::Uninitialized);
+    for (char& c : suffix)
+        c = digits[QRandomGenerator::global()->bounded(int(sizeof(digits) - 1))];
+    return folder + '.' + name + '.' + suffix + ".tmp";
+}
+
+// Every byte, however the system splits the write; false with errno set when one
+// cannot be written.
+bool writeAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = callWrite(fd, data, size_t(qMin<qsizetype>(size, qsizetype(1) << 30)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) { // no progress: the device takes nothing more
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
     }
-    if (!file.commit()) return QStringLiteral("It cannot be written (%1).").arg(file.errorString());
+    return true;
+}
+
+bool syncFile(int fd) {
+    int r;
+    do
+        r = callFsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// After the rename the folder entry is synced too. A failure there is not reported:
+// the rename is then either lost or kept by a power cut, leaving the old complete
+// file or the new complete one, and the new one is what the folder shows now.
+void syncFolder(const QByteArray& file) {
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : file.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+ScopedFileWriteCalls::ScopedFileWriteCalls(FileWriteCalls calls)
+    : m_previous(std::exchange(activeWriteCalls(), std::move(calls))) {}
+
+ScopedFileWriteCalls::~ScopedFileWriteCalls() {
+    activeWriteCalls() = std::move(m_previous);
+}
+
+QString writeFileAtomic(const QString& path, const QByteArray& bytes, int language,
+                        NewFileMode newFileMode) {
+    const QByteArray target = QFile::encodeName(resolveLinks(path));
+    struct stat st {};
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (!exists && errno != ENOENT) return writeErrorText(errno, language);
+    mode_t mode = newFileMode == NewFileMode::OwnerOnly ? 0600 : 0666;
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return tr2(language, QStringLiteral("Das ist ein Ordner, keine Datei."),
+                       QStringLiteral("It is a folder, not a file."));
+        if (!S_ISREG(st.st_mode))
+            return tr2(language,
+                       QStringLiteral("Das ist keine gewöhnliche Datei (sondern ein Gerät, eine "
+                                      "Pipe oder ein Socket)."),
+                       QStringLiteral("It is not a regular file (a device, pipe or socket)."));
+        if (::access(target.constData(), W_OK) != 0)
+            return errno == EACCES
+                       ? tr2(language, QStringLiteral("Die Datei ist schreibgeschützt."),
+                             QStringLiteral("The file is read-only."))
+                       : writeErrorText(errno, language);
+        mode = st.st_mode & 07777;
+        if (newFileMode == NewFileMode::OwnerOnly) mode &= 0600;
+    }
+
+    // Nothing touches the target until the new bytes are complete and on disk: they
+    // go into a temporary file beside it, which then replaces it in one rename.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryName(target);
+        // A replaced file's mode is set below; a new document gets what the umask
+        // allows, as every program's new files do.
+        const mode_t createMode = exists || newFileMode == NewFileMode::OwnerOnly ? 0600 : 0666;
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd < 0 && errno != EEXIST) return writeErrorText(errno, language);
+    }
+    if (fd < 0) return writeErrorText(EEXIST, language);
+    if (exists || newFileMode == NewFileMode::OwnerOnly) {
+        // A file system without owners or modes keeps its own; that is no reason to
+        // fail. The owner first: changing it may clear set-ID bits of the mode.
+        if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        }
+        if (::fchmod(fd, mode) != 0) {
+        }
+    }
+
+    int error = 0;
+    if (!writeAll(fd, bytes.constData(), bytes.size()) || !syncFile(fd)) error = errno;
+    // Some file systems (NFS, quotas) only report a failed write when the file is closed.
+    // After a successful sync an interrupted close has nothing left to lose.
+    if (callClose(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return writeErrorText(error, language);
+    }
+    syncFolder(target);
     return {};
 }
 

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "kernel/language.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <sys/types.h>
+
+namespace brelto {
+
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+enum class LineEnd { CrLf, Lf };
+
+// How a document is stored on disk, so that saving writes it back the same way.
+struct TextFormat {
+    Encoding encoding = Encoding::Utf8;
+    bool bom = false;
+    LineEnd lineEnd = LineEnd::Lf; // a new document is saved with LF
+    bool operator==(const TextFormat&) const = default;
+};
+
+struct ReadResult {
+    bool ok = false;
+    QString text; // line ends are CR LF in memory
+    TextFormat format;
+    QString error; // why it failed, in plain words (English); empty when ok
+};
+
+// Larger files are refused: the editor would be unusable long before memory runs out.
+inline constexpr qint64 kMaxTextFileSize = qint64(256) * 1024 * 1024;
+
+// Decodes file bytes as Open does: a byte-order mark selects UTF-8 or UTF-16 LE/BE;
+// without one, valid UTF-8 is UTF-8, anything else Windows-1252.
+ReadResult decodeText(const QByteArray& bytes);
+// Reads a regular local file; folders, devices, binary data and files too large
+// to edit are refused with a reason.
+ReadResult readTextFile(const QString& path);
+
+// Reads a stream (a pipe, a terminal) to its end, but never more than one byte past
+// kMaxTextFileSize, so that decodeText refuses an endless stream without holding it.
+// False, with the system's reason, when reading fails.
+bool readStream(int fd, QByteArray* bytes, QString* error);
+
+// Windows-1252 bytes as text, one character per byte; encodeText with
+// Encoding::Windows1252 gives the same bytes back.
+QString decodeWindows1252(const QByteArray& bytes);
+
+// Encodes CR LF text in `format` (its line ends and mark). `lossy` is set when a
+// character could not be stored and was written as "?".
+QByteArray encodeText(const QString& text, const TextFormat& format, bool* lossy = nullptr);
+// The mode of a file that writeFileAtomic creates. A replaced file keeps its own.
+enum class NewFileMode {
+    Umask,     // 0666 less the umask, as every program creates documents
+    OwnerOnly, // 0600 whatever the umask; a replaced file also loses every right of others
+};
+
+// Writes through a temporary file in the same folder that replaces `path` only when
+// every byte is written and synced to disk; the folder is synced after the rename.
+// On failure the old file is untouched and no temporary file is left. A symbolic
+// link is followed: the file it names is replaced and the link stays. Returns the
+// reason in `language` (the system's, such as "No space left on device"), or "".
+QString writeFileAtomic(const QString& path, const QByteArray& bytes, int language = kEnglish,
+                        NewFileMode newFileMode = NewFileMode::Umask);
+// The reason writeFileAtomic gives for the system error `error`.
+QString writeErrorText(int error, int language);
+
+// The system calls writeFileAtomic makes on the temporary file. Tests put their own
+// in place to act out a full disk or an exceeded quota at any of them; a call left
+// empty is the system's.
+struct FileWriteCalls {
+    std::function<ssize_t(int fd, const char* data, size_t size)> write;
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd)> close;
+};
+// Puts `calls` in place for as long as it lives.
+class ScopedFileWriteCalls {
+public:
+    explicit ScopedFileWriteCalls(FileWriteCalls calls);
+    ~ScopedFileWriteCalls();
+    ScopedFileWriteCalls(const ScopedFileWriteCalls&) = delete;
+    ScopedFileWriteCalls& operator=(const ScopedFileWriteCalls&) = delete;
+
+private:
+    FileWriteCalls m_previous;
+};
+
+} // namespace brelto
