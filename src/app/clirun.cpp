@@ -30,9 +30,12 @@ public:
     bool runDialog(DialogModel& model) override {
         for (const QString& name : model.fieldNames())
             knownFields.insert(name);
+        for (const QString& name : model.buttonNames())
+            knownButtons.insert(name);
         return ScriptedInteraction::runDialog(model);
     }
     std::set<QString> knownFields;
+    std::set<QString> knownButtons;
 };
 
 QByteArray line(const QString& text) {
@@ -145,7 +148,8 @@ FILE                    the document, read as Open reads a file; "-" or none: st
 --answer yes|no|ok|cancel   answers to the command's questions, used in order (repeatable); a question left without an answer: exit 3, nothing written
 --field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable), applied in the order given, as the user fills the dialog; where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
                         main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
---json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order]}
+--click NAME[=VALUE]    press a button of the command's dialog, named as in the code (BitBtn2, ...), after the --field options given before it (repeatable)
+--json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order], "clipboard": the clipboard's text after the run ("" when nothing was put on it)}
 --in-place              write the result back to FILE, in its encoding, atomically; a result
                         equal to the document leaves FILE untouched
 default output          the resulting text as UTF-8 on standard output, messages on standard error
@@ -207,16 +211,16 @@ Parsed parseArguments(const QStringList& args) {
         static const QStringList flags = {
             QStringLiteral("json"), QStringLiteral("in-place"), QStringLiteral("cancel-dialog"),
             QStringLiteral("whole-word"), QStringLiteral("match-case")};
-        static const QStringList withValue = {QStringLiteral("select"), QStringLiteral("file-name"),
-                                              QStringLiteral("lang"),   QStringLiteral("answer"),
-                                              QStringLiteral("field"),  QStringLiteral("term"),
-                                              QStringLiteral("start"),  QStringLiteral("limit")};
+        static const QStringList withValue = {
+            QStringLiteral("select"), QStringLiteral("file-name"), QStringLiteral("lang"),
+            QStringLiteral("answer"), QStringLiteral("field"),     QStringLiteral("click"),
+            QStringLiteral("term"),   QStringLiteral("start"),     QStringLiteral("limit")};
         static const QStringList searchOnly = {
             QStringLiteral("term"), QStringLiteral("start"), QStringLiteral("limit"),
             QStringLiteral("whole-word"), QStringLiteral("match-case")};
         static const QStringList notForSearch = {
-            QStringLiteral("select"), QStringLiteral("answer"), QStringLiteral("field"),
-            QStringLiteral("cancel-dialog"), QStringLiteral("in-place")};
+            QStringLiteral("select"), QStringLiteral("answer"),        QStringLiteral("field"),
+            QStringLiteral("click"),  QStringLiteral("cancel-dialog"), QStringLiteral("in-place")};
 
         if (!flags.contains(name) && !withValue.contains(name))
             return fail(QStringLiteral("unknown option --%1").arg(name));
@@ -280,6 +284,12 @@ Parsed parseArguments(const QStringList& args) {
             if (at <= 0)
                 return fail(QStringLiteral("--field wants NAME=VALUE, not \"%1\"").arg(value));
             o.fields.append({value.left(at), value.mid(at + 1)});
+        } else if (name == u"click") {
+            const qsizetype at = value.indexOf(u'=');
+            if (at == 0 || value.isEmpty())
+                return fail(QStringLiteral("--click wants NAME[=VALUE], not \"%1\"").arg(value));
+            o.clicks.append({at < 0 ? value : value.left(at),
+                             at < 0 ? QString() : value.mid(at + 1), o.fields.size()});
         } else if (name == u"term") {
             o.term = value;
         } else {
@@ -326,8 +336,14 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     CliInteraction ui;
     for (Answer a : options.answers)
         ui.addAnswer(a);
-    for (const auto& [name, value] : options.fields)
-        ui.setField(name, value);
+    qsizetype nextClick = 0;
+    for (qsizetype i = 0; i <= options.fields.size(); ++i) {
+        for (; nextClick < options.clicks.size() && options.clicks[nextClick].afterFields == i;
+             ++nextClick)
+            ui.addClick(options.clicks[nextClick].name, options.clicks[nextClick].value);
+        if (i < options.fields.size())
+            ui.setField(options.fields[i].first, options.fields[i].second);
+    }
     ui.setCancelDialogs(options.cancelDialog);
 
     AppState app;
@@ -364,6 +380,12 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
                 QStringLiteral("no dialog that %1 showed has a field %2; nothing written")
                     .arg(options.command, name));
     }
+    for (const Options::Click& click : options.clicks) {
+        if (!ui.knownButtons.contains(click.name))
+            return inputError(
+                QStringLiteral("no dialog that %1 showed has a button %2; nothing written")
+                    .arg(options.command, click.name));
+    }
     if (ui.unanswered()) {
         Outcome o;
         o.exitCode = kExitUnanswered;
@@ -398,6 +420,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
             {QStringLiteral("selLength"), editor.selLength()},
             {QStringLiteral("modified"), editor.modified()},
             {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
+            {QStringLiteral("clipboard"), editor.clipboard()},
         };
         out.out = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
     } else {

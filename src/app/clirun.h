@@ -25,6 +25,13 @@ struct Options {
     int language = kEnglish;
     std::vector<Answer> answers;
     QList<QPair<QString, QString>> fields;
+    // --click NAME[=VALUE]: pressed after the fields given before it.
+    struct Click {
+        QString name;
+        QString value;
+        qsizetype afterFields = 0;
+    };
+    QList<Click> clicks;
     bool cancelDialog = false;
     bool json = false;
     bool inPlace = false;

@@ -401,6 +401,10 @@ void TFormImage::redraw() {
     }
 }
 
+QStringList TFormImage::buttonNames() const {
+    return {QStringLiteral("BitBtn2"), QStringLiteral("Image")};
+}
+
 bool TFormImage::click(const QString& name, const QString& value) {
     if (name == u"BitBtn2") {
         if (!value.isEmpty() || !CheckMap) return false;

@@ -157,9 +157,10 @@ public:
     void ImageMouseUp(QPoint at);
     void redraw();
 
-    // A click of brelto-cli: "BitBtn2", "Image" with "X,Y" or "X1,Y1>X2,Y2".
-    // False for an unknown button or a value it cannot take.
-    bool click(const QString& name, const QString& value);
+    // "BitBtn2" (Clear), and "Image" with "X,Y" (a press and release there) or
+    // "X1,Y1>X2,Y2" (a drag). False for a value it cannot take.
+    QStringList buttonNames() const override;
+    bool click(const QString& name, const QString& value) override;
 
     QString dialogName() const override { return QStringLiteral("TFormImage"); }
     QStringList fieldNames() const override;

@@ -51,6 +51,10 @@ void askThenChange(CommandContext& c) {
 
 void doNothing(CommandContext&) {}
 
+void copySelection(CommandContext& c) {
+    c.editor.copy();
+}
+
 class TestDialog : public DialogModel {
 public:
     int Count = 1;
@@ -62,6 +66,12 @@ public:
         const int v = value.toInt(&ok);
         if (name != u"Count" || !ok) return false;
         Count = v;
+        return true;
+    }
+    QStringList buttonNames() const override { return {u"Twice"_s}; }
+    bool click(const QString& name, const QString& value) override {
+        if (name != u"Twice" || !value.isEmpty()) return false;
+        Count *= 2;
         return true;
     }
 };
@@ -97,6 +107,11 @@ TEST(CliRun, JsonReportsTheEditorsTextAndSelection) {
     EXPECT_TRUE(j.value(u"modified"_s).toBool());
     EXPECT_EQ(j.value(u"messages"_s).toArray(), QJsonArray{u"done\r\nwell"_s});
     EXPECT_EQ(g_seen.fileName, u"/x/y.htm"_s);
+    EXPECT_EQ(j.value(u"clipboard"_s), QJsonValue(u""_s)) << "nothing was put on it";
+
+    const Outcome copied = runWith(copySelection, {u"--json"_s, u"--select=1,3"_s}, "ab\nc");
+    EXPECT_EQ(QJsonDocument::fromJson(copied.out).object().value(u"clipboard"_s).toString(),
+              u"b\r\n"_s);
 
     const Outcome none = runWith(doNothing, {u"--json"_s}, "abc");
     const QJsonObject k = QJsonDocument::fromJson(none.out).object();
@@ -134,6 +149,27 @@ TEST(CliRun, DialogFields) {
     }
     // A command that shows no dialog knows no field.
     EXPECT_EQ(runWith(doNothing, {u"--field=Count=1"_s}, "").exitCode, kExitUsage);
+}
+
+TEST(CliRun, ClicksAndFieldsInCommandLineOrder) {
+    const auto stars = [](const QStringList& args) {
+        return str(runWith(dialogCommand, args, "").out);
+    };
+    EXPECT_EQ(stars({u"--field=Count=3"_s, u"--click"_s, u"Twice"_s}), "******");
+    EXPECT_EQ(stars({u"--click"_s, u"Twice"_s, u"--field=Count=3"_s}), "***");
+    EXPECT_EQ(stars({u"--click=Twice"_s, u"--click=Twice"_s}), "****");
+    EXPECT_EQ(
+        stars({u"--field=Count=1"_s, u"--click=Twice"_s, u"--field=Count=5"_s, u"--click=Twice"_s}),
+        "**********");
+    for (const QStringList& args :
+         {QStringList{u"--click=Thrice"_s}, QStringList{u"--click=Twice=2"_s}}) {
+        const Outcome bad = runWith(dialogCommand, args, "keep");
+        EXPECT_EQ(bad.exitCode, kExitUsage) << args.join(u' ').toStdString();
+        EXPECT_TRUE(bad.out.isEmpty());
+    }
+    EXPECT_EQ(runWith(doNothing, {u"--click=Twice"_s}, "").exitCode, kExitUsage);
+    for (const char16_t* bad : {u"--click==1", u"--click="})
+        EXPECT_FALSE(parseArguments({u"x"_s, QString::fromUtf16(bad)}).error.isEmpty());
 }
 
 TEST(CliRun, SelectionMustLieInTheText) {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# brelto-cli --json reports the clipboard after the run: what a command copied, or ""
+# when nothing was put on it; --click on a command whose dialogs have no such
+# button is refused.
+set -u
+cli=$1
+fails=0
+fail() {
+    echo "FAIL: $*"
+    fails=$((fails + 1))
+}
+
+# Nothing was copied.
+json=$(printf 'abc' | "$cli" bold --select 0,1 --json)
+[[ "$json" == *'"clipboard":""'* ]] || fail "bold: clipboard: $json"
+
+# A button that no dialog of the command has: exit 2, nothing written.
+out=$(printf "abc" | "$cli" new-table --click Image=1,1 2>/dev/null)
+rc=$?
+[[ $rc -eq 2 && -z "$out" ]] || fail "new-table --click Image: exit $rc, out '$out'"
+out=$(printf "abc" | "$cli" new-table --click 2>/dev/null)
+rc=$?
+[[ $rc -eq 2 && -z "$out" ]] || fail "--click without a name: exit $rc"
+
+if [[ $fails -ne 0 ]]; then
+    echo "$fails failure(s)"
+    exit 1
+fi
+echo "json clipboard: all passed"
