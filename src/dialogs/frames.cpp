@@ -1,6 +1,8 @@
 #include "dialogs/frames.h"
 
+#include "app/interaction.h"
 #include "dialogs/attributetext.h"
+#include "editor/editorops.h"
 #include "editor/textutil.h"
 #include "lang/messages.h"
 
@@ -255,6 +257,13 @@ bool TFormIFrame::setField(const QString& name, const QString& value) {
     if (!f) return false;
     *f = value;
     return true;
+}
+
+void insertIFrame(TFormIFrame& dialog, EditorOps& editor, Interaction& ui, int language) {
+    dialog.Sprache = language;
+    dialog.FormShow();
+    if (!ui.runDialog(dialog) || dialog.iFrameSource.isEmpty()) return;
+    editor.replaceSelection(dialog.iFrameSource + editor.selectedText());
 }
 
 } // namespace brelto

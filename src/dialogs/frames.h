@@ -8,6 +8,9 @@
 
 namespace brelto {
 
+class EditorOps;
+class Interaction;
+
 // The frameset dialog's own texts in one language.
 struct FramesTexts {
     QString noresizeHint;
@@ -103,5 +106,9 @@ public:
 };
 
 QString BuildIFrame(const TFormIFrame& dialog);
+
+// The "iFrame" command on the dialog object the program keeps: the element goes in
+// front of the selected text, which stays, as one undo step.
+void insertIFrame(TFormIFrame& dialog, EditorOps& editor, Interaction& ui, int language);
 
 } // namespace brelto

@@ -1,6 +1,8 @@
 #include "dialogs/image.h"
 
+#include "app/interaction.h"
 #include "dialogs/attributetext.h"
+#include "editor/editorops.h"
 #include "editor/textutil.h"
 #include "lang/messages.h"
 
@@ -595,6 +597,20 @@ QString BuildImageSrc(const TFormImage& d) {
            attributeText(d.Href) + QStringLiteral("\" alt=\"") + attributeText(d.Alt) +
            QStringLiteral("\" title=\"") + attributeText(d.Title) + QStringLiteral("\"/></map>") +
            kCrLf;
+}
+
+void insertImage(TFormImage& dialog, EditorOps& editor, Interaction& ui, int language,
+                 const PictureMeasure* measure) {
+    dialog.Sprache = language;
+    dialog.measure = measure;
+    dialog.tell = [&ui](const QString& text) { ui.message(text, MessageKind::Error); };
+    dialog.FormShow();
+    const bool accepted = ui.runDialog(dialog);
+    if (!accepted) dialog.FormClose(); // the close box leaves ImageSrc as the show left it
+    dialog.tell = {};
+    dialog.measure = nullptr;
+    if (dialog.ImageSrc.isEmpty()) return;
+    editor.replaceSelection(u' ' + dialog.ImageSrc);
 }
 
 } // namespace brelto

@@ -14,6 +14,9 @@
 
 namespace brelto {
 
+class EditorOps;
+class Interaction;
+
 // The image dialog's own texts in one language.
 struct ImageTexts {
     QString pathLabel, pathHint;         // EditComplete
@@ -185,5 +188,12 @@ private:
 QString BuildImageSrc(const TFormImage& dialog);
 // The coords text of the image map; empty when incomplete.
 QString ImageMapCoords(const TFormImage& dialog);
+
+// The "Image..." command on the dialog object the program keeps: shows it in
+// `language`, pictures measured by `measure` (none: every picture fails to load),
+// and replaces the selection with a blank and the markup, as one undo step. Nothing
+// happens when the dialog is cancelled or gives no markup.
+void insertImage(TFormImage& dialog, EditorOps& editor, Interaction& ui, int language,
+                 const PictureMeasure* measure);
 
 } // namespace brelto

@@ -1,6 +1,8 @@
 // The frameset and inline-frame dialogs: the page and the element their OK builds.
 
+#include "app/scriptedinteraction.h"
 #include "dialogs/frames.h"
+#include "editor/textbuffer.h"
 
 #include "../editor/editor_test_util.h"
 
@@ -162,6 +164,22 @@ TEST(IFrame, ElementWithFallbackLink) {
     EXPECT_EQ(d.EditSource, u"other.htm"_s);
     d.reject();
     EXPECT_TRUE(d.iFrameSource.isEmpty());
+}
+
+TEST(IFrame, CommandKeepsTheSelectedTextBehindTheElement) {
+    TFormIFrame d;
+    d.EditSource = u"s.htm"_s;
+    d.MakeFrame();
+    const QString element = d.iFrameSource;
+    for (const bool cancel : {false, true}) {
+        TextBuffer editor(u"a word b"_s);
+        editor.select(2, 4);
+        ScriptedInteraction ui;
+        ui.setCancelDialogs(cancel);
+        insertIFrame(d, editor, ui, 0);
+        EXPECT_EQ(utf8(editor.text()),
+                  utf8(cancel ? u"a word b"_s : u"a "_s + element + u"word b"_s));
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The image dialog's model: the markup OK builds, the image-map coordinates from the
 // slider, the fields and the mouse, what the preview draws, and the failed load.
 
+#include "app/scriptedinteraction.h"
 #include "dialogs/image.h"
+#include "editor/textbuffer.h"
 
 #include "../editor/editor_test_util.h"
 
@@ -366,6 +368,41 @@ TEST_F(ImageDialog, ShowingAndControls) {
     EXPECT_EQ(pictureFormatFor(u"a.png"_s), "png");
     EXPECT_EQ(pictureFormatFor(u"a.tiff"_s), "bmp");
     EXPECT_EQ(pictureFormatFor(u"noextension"_s), "bmp");
+}
+
+TEST_F(ImageDialog, CommandReplacesTheSelectionWithABlankAndTheMarkup) {
+    const QString img = u"<img src=\"pic.png\" alt=\"Comment\" style=\"width:3px; height:2px; "
+                        u"border: 0; float: left\" title=\"Title\" />"_s;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QString>> fields;
+        bool cancel;
+        QString want;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"a picture", {{u"Dateilong"_s, u"/p/pic.png"_s}}, false, u"ab  "_s + img + u" cd"_s, {}},
+        {"cancelled", {{u"Dateilong"_s, u"/p/pic.png"_s}}, true, u"ab SEL cd"_s, {}},
+        {"no picture chosen", {}, false, u"ab SEL cd"_s, {}},
+        {"a picture that does not load",
+         {{u"Dateilong"_s, u"/p/broken.png"_s}, {u"Alt"_s, u"x"_s}},
+         false,
+         u"ab SEL cd"_s,
+         {u"Invalid image format"_s}},
+    };
+    for (const Case& c : cases) {
+        TextBuffer editor(u"ab SEL cd"_s);
+        editor.select(3, 3);
+        ScriptedInteraction ui;
+        for (const auto& [name, value] : c.fields)
+            ui.setField(name, value);
+        ui.setCancelDialogs(c.cancel);
+        insertImage(d, editor, ui, 1, &measure);
+        EXPECT_EQ(utf8(editor.text()), utf8(c.want)) << c.what;
+        EXPECT_EQ(ui.messages(), c.messages) << c.what;
+        EXPECT_TRUE(d.EditComplete.isEmpty() && d.EditFileonly.isEmpty()) << "emptied on closing";
+        EXPECT_EQ(d.measure, nullptr) << "the service is the command's for one showing";
+    }
 }
 
 } // namespace
