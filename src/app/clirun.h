@@ -42,6 +42,10 @@ struct Options {
     bool wholeWord = false;
     bool matchCase = false;
 
+    // --then COMMAND: the further commands of the run, each with its own selection,
+    // answers, fields, clicks and cancel; everything else above is the run's.
+    std::vector<Options> then;
+
     bool readsStandardInput() const { return file.isEmpty() || file == u'-'; }
 };
 

@@ -298,6 +298,35 @@ TEST(CliParse, UsageErrors) {
     }
 }
 
+TEST(CliParse, ThenStartsTheNextCommandsOptions) {
+    const Parsed p =
+        parseArguments({u"a"_s, u"--select=1"_s, u"--field=X=1"_s, u"--then"_s, u"b"_s, u"--json"_s,
+                        u"--field=Y=2"_s, u"--click=Z"_s, u"--cancel-dialog"_s, u"--answer=no"_s,
+                        u"--then=c"_s, u"--select"_s, u"2,1"_s, u"file.htm"_s});
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    const Options& o = p.options;
+    EXPECT_EQ(o.command, u"a"_s);
+    EXPECT_EQ(o.selStart, 1);
+    EXPECT_EQ(o.fields.size(), 1);
+    EXPECT_FALSE(o.cancelDialog);
+    EXPECT_TRUE(o.json) << "the run's options hold wherever they stand";
+    EXPECT_EQ(o.file, u"file.htm"_s);
+    ASSERT_EQ(o.then.size(), 2u);
+    EXPECT_EQ(o.then[0].command, u"b"_s);
+    EXPECT_FALSE(o.then[0].selStart.has_value());
+    EXPECT_EQ(o.then[0].fields.value(0).first, u"Y"_s);
+    EXPECT_EQ(o.then[0].clicks.value(0).name, u"Z"_s);
+    EXPECT_TRUE(o.then[0].cancelDialog);
+    EXPECT_EQ(o.then[0].answers.size(), 1u);
+    EXPECT_EQ(o.then[1].command, u"c"_s);
+    EXPECT_EQ(o.then[1].selStart, 2);
+    EXPECT_EQ(o.then[1].selLength, 1);
+    for (const QStringList& bad :
+         {QStringList{u"a"_s, u"--then"_s}, QStringList{u"a"_s, u"--then"_s, u"--json"_s},
+          QStringList{u"search-text"_s, u"--term=x"_s, u"--then=a"_s}})
+        EXPECT_FALSE(parseArguments(bad).error.isEmpty()) << bad.join(u' ').toStdString();
+}
+
 TEST(CliParse, ValuesInBothSpellings) {
     const Parsed p =
         parseArguments({u"search-text"_s, u"--term"_s, u"-x"_s, u"--start=-3"_s, u"--limit"_s,
