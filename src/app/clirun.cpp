@@ -28,10 +28,11 @@ const QString kProgram = QStringLiteral("brelto-cli");
 class CliInteraction : public ScriptedInteraction {
 public:
     bool runDialog(DialogModel& model) override {
+        const QString prefix = model.dialogName() + u'.';
         for (const QString& name : model.fieldNames())
-            knownFields.insert(name);
+            knownFields.insert({name, prefix + name});
         for (const QString& name : model.buttonNames())
-            knownButtons.insert(name);
+            knownButtons.insert({name, prefix + name});
         return ScriptedInteraction::runDialog(model);
     }
     std::set<QString> knownFields;
@@ -147,6 +148,7 @@ FILE                    the document, read as Open reads a file; "-" or none: st
 --lang de|en            language of messages (default en)
 --answer yes|no|ok|cancel   answers to the command's questions, used in order (repeatable); a question left without an answer: exit 3, nothing written
 --field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable), applied in the order given, as the user fills the dialog; where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
+                        DIALOGCLASS.NAME=VALUE: a field of that dialog only (TFormTable.EditZeile), such as a dialog that the command's dialog opens; applied when it is shown
                         main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
 --then COMMAND          run a further command in the same run, on the same document and with the same dialogs (repeatable); --select, --field, --click, --answer and --cancel-dialog belong to the command they follow, a command without --select starts from the selection the one before left; the other options and FILE hold for the whole run, messages collect over all commands and the output is written once, at the end
 --click NAME[=VALUE]    press a button of the command's dialog, named as in the code (BitBtn2, ...), after the --field options given before it (repeatable)

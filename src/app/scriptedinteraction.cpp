@@ -36,20 +36,23 @@ bool ScriptedInteraction::runDialog(DialogModel& model) {
     }
     bool resultSet = false;
     const QStringList results = model.resultFields();
+    // DIALOGCLASS.NAME names a field of one dialog only, such as one that this
+    // dialog opens; it waits for that dialog to be shown.
+    const QString ownPrefix = model.dialogName() + u'.';
     for (const Input& input : m_dialogInputs) {
+        const QString name =
+            input.name.startsWith(ownPrefix) ? input.name.mid(ownPrefix.size()) : input.name;
         // A name this dialog does not have belongs to another dialog the same command
         // may show.
-        if (!(input.click ? model.buttonNames() : model.fieldNames()).contains(input.name))
-            continue;
-        if (!(input.click ? model.click(input.name, input.value)
-                          : model.setField(input.name, input.value))) {
+        if (!(input.click ? model.buttonNames() : model.fieldNames()).contains(name)) continue;
+        if (!(input.click ? model.click(name, input.value) : model.setField(name, input.value))) {
             m_fieldError = (input.click ? QStringLiteral("button %1 cannot take %2")
                                         : QStringLiteral("invalid value for field %1: %2"))
                                .arg(input.name, input.value);
             model.reject();
             return false;
         }
-        if (!input.click && results.contains(input.name)) resultSet = true;
+        if (!input.click && results.contains(name)) resultSet = true;
     }
     if (!resultSet) model.accept();
     return true;

@@ -168,6 +168,14 @@ TEST(CliRun, ClicksAndFieldsInCommandLineOrder) {
         EXPECT_TRUE(bad.out.isEmpty());
     }
     EXPECT_EQ(runWith(doNothing, {u"--click=Twice"_s}, "").exitCode, kExitUsage);
+
+    // DIALOGCLASS.NAME: a field or button of that dialog only.
+    EXPECT_EQ(stars({u"--field=TFormTest.Count=2"_s, u"--click=TFormTest.Twice"_s}), "****");
+    for (const QStringList& args :
+         {QStringList{u"--field=TFormOther.Count=2"_s}, QStringList{u"--click=TFormOther.Twice"_s},
+          QStringList{u"--field=TFormTest.Count=x"_s}})
+        EXPECT_EQ(runWith(dialogCommand, args, "").exitCode, kExitUsage)
+            << args.join(u' ').toStdString();
     for (const char16_t* bad : {u"--click==1", u"--click="})
         EXPECT_FALSE(parseArguments({u"x"_s, QString::fromUtf16(bad)}).error.isEmpty());
 }

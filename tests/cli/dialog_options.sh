@@ -14,6 +14,13 @@ fail() {
 json=$(printf 'abc' | "$cli" bold --select 0,1 --json)
 [[ "$json" == *'"clipboard":""'* ]] || fail "bold: clipboard: $json"
 
+# A field of the new-table dialog by its class; a class the command does not show.
+out=$(printf 'x' | "$cli" new-table --field TFormTable.EditZeile=2 | grep -o '<tr>' | wc -l)
+[[ $out -eq 2 ]] || fail "TFormTable.EditZeile=2: $out rows"
+out=$(printf 'x' | "$cli" new-table --field TFormImage.EditZeile=2 2>/dev/null)
+rc=$?
+[[ $rc -eq 2 && -z "$out" ]] || fail "TFormImage.EditZeile: exit $rc"
+
 # A button that no dialog of the command has: exit 2, nothing written.
 out=$(printf "abc" | "$cli" new-table --click Image=1,1 2>/dev/null)
 rc=$?
@@ -26,4 +33,4 @@ if [[ $fails -ne 0 ]]; then
     echo "$fails failure(s)"
     exit 1
 fi
-echo "json clipboard: all passed"
+echo "dialog options: all passed"
