@@ -6,8 +6,13 @@
 #include "app/textfile.h"
 #include "app/windowcontrols.h"
 #include "dialogs/dialogmodel.h"
+#include "dialogs/doctype.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
+#include "markup/colordialogmodel.h"
+#include "markup/linksettings.h"
+#include "tables/editdialogs.h"
+#include "tables/newtable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +21,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <map>
 #include <set>
 
 namespace brelto::cli {
@@ -38,6 +44,36 @@ public:
     std::set<QString> knownFields;
     std::set<QString> knownButtons;
 };
+
+// Every field and button name of dialog M, plain and as M's class name dot name.
+template <class M> QStringList namesOf() {
+    const M model;
+    const QString prefix = model.dialogName() + u'.';
+    QStringList names;
+    for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
+        for (const QString& name : list)
+            names << name << prefix + name;
+    return names;
+}
+
+// The names of the dialogs a command can show, by its command-line name. A --field
+// or --click for one of them that the run did not show (the command ended earlier,
+// with a message) is ignored; any other name the run did not use is refused.
+QStringList dialogNamesOfCommand(const QString& command) {
+    static const std::map<QString, QStringList> names = {
+        {QStringLiteral("new-table"), namesOf<TFormTable>() + namesOf<ColorDialogModel>()},
+        {QStringLiteral("insert-row"), namesOf<TFormInsTR>()},
+        {QStringLiteral("insert-cell"), namesOf<TFormInsTR>()},
+        {QStringLiteral("split-cell"), namesOf<TFormInsTR>()},
+        {QStringLiteral("select-div"), namesOf<TFormBlock>()},
+        {QStringLiteral("select-span"), namesOf<TFormBlock>()},
+        {QStringLiteral("doctype"), namesOf<DocTypeModel>()},
+        {QStringLiteral("color"), namesOf<ColorDialogModel>()},
+        {QStringLiteral("link"), namesOf<TFormSettings>()},
+    };
+    const auto it = names.find(command);
+    return it == names.end() ? QStringList() : it->second;
+}
 
 QByteArray line(const QString& text) {
     return text.toUtf8() + '\n';
@@ -148,6 +184,7 @@ FILE                    the document, read as Open reads a file; "-" or none: st
 --lang de|en            language of messages (default en)
 --answer yes|no|ok|cancel   answers to the command's questions, used in order (repeatable); a question left without an answer: exit 3, nothing written
 --field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable), applied in the order given, as the user fills the dialog; where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
+                        a field of a dialog the command can show but did not (it ended earlier, with a message) is ignored; a name no such dialog has: exit 2
                         DIALOGCLASS.NAME=VALUE: a field of that dialog only (TFormTable.EditZeile), such as a dialog that the command's dialog opens; applied when it is shown
                         main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
 --then COMMAND          run a further command in the same run, on the same document and with the same dialogs (repeatable); --select, --field, --click, --answer and --cancel-dialog belong to the command they follow, a command without --select starts from the selection the one before left; the other options and FILE hold for the whole run, messages collect over all commands and the output is written once, at the end
@@ -402,14 +439,15 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
         messages += ui.messages();
         if (!ui.fieldError().isEmpty())
             return inputError(ui.fieldError() + QStringLiteral("; nothing written"));
+        const QStringList mayShow = dialogNamesOfCommand(step.command);
         for (const auto& [name, value] : step.fields) {
-            if (!ui.knownFields.contains(name))
+            if (!ui.knownFields.contains(name) && !mayShow.contains(name))
                 return inputError(
                     QStringLiteral("no dialog that %1 showed has a field %2; nothing written")
                         .arg(step.command, name));
         }
         for (const Options::Click& click : step.clicks) {
-            if (!ui.knownButtons.contains(click.name))
+            if (!ui.knownButtons.contains(click.name) && !mayShow.contains(click.name))
                 return inputError(
                     QStringLiteral("no dialog that %1 showed has a button %2; nothing written")
                         .arg(step.command, click.name));

@@ -5,6 +5,8 @@
 set -u
 cli=$1
 fails=0
+tmp_err=$(mktemp)
+trap 'rm -f "$tmp_err"' EXIT
 fail() {
     echo "FAIL: $*"
     fails=$((fails + 1))
@@ -13,6 +15,16 @@ fail() {
 # Nothing was copied.
 json=$(printf 'abc' | "$cli" bold --select 0,1 --json)
 [[ "$json" == *'"clipboard":""'* ]] || fail "bold: clipboard: $json"
+
+# split-cell without a selected cell ends with its message before the side dialog:
+# the dialog's field is ignored. A name that none of its dialogs has is refused.
+out=$(printf '<td>a</td>' | "$cli" split-cell --field Vor=0 --field TFormInsTR.Vor=1 2>"$tmp_err")
+rc=$?
+[[ $rc -eq 0 && "$out" == '<td>a</td>' && "$(cat "$tmp_err")" == 'No TD selected!' ]] ||
+    fail "split-cell --field Vor=0 without a cell: exit $rc, out '$out'"
+out=$(printf '<td>a</td>' | "$cli" split-cell --field EditZeile=1 2>/dev/null)
+rc=$?
+[[ $rc -eq 2 && -z "$out" ]] || fail "split-cell --field EditZeile: exit $rc"
 
 # A field of the new-table dialog by its class; a class the command does not show.
 out=$(printf 'x' | "$cli" new-table --field TFormTable.EditZeile=2 | grep -o '<tr>' | wc -l)
