@@ -1,10 +1,10 @@
 // The whole check (and its heaviest steps) on generated legacy pages of 100 KB, 1 MB
 // and 10 MB. bench/check-vs-tidy.sh times the command end to end beside HTML Tidy.
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "check/htmlcheck.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "legacypage.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 // and 10 MB. The hyphenation runs on the same page with a hyphen put into many of its
 // words, most of which it deletes.
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "convert/linebreaks.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "legacypage.h"
 
 #include <benchmark/benchmark.h>

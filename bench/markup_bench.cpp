@@ -1,8 +1,8 @@
 // The markup commands on the whole of generated documents of 100 KB, 1 MB and 10 MB:
 // a wrap, the list (which rewrites every line) and the selection normaliser.
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "markup/markupcommands.h"
 #include "markup/selection.h"
 

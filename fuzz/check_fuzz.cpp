@@ -3,11 +3,11 @@
 // that one Undo turns back into the input, and, for inputs small enough for the
 // literal version of the rules, agree with it character for character.
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "check/htmlcheck.h"
 #include "check_oracle.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,6 @@
 // must finish, keep the selection inside the text, change the document in at most one
 // undo step that brings the input back, and give the text its rules describe.
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "convert/characters.h"
 #include "convert/convert_oracle.h"
 #include "convert/formatremoval.h"
@@ -14,6 +12,8 @@
 #include "dialogs/doctype.h"
 #include "editor/textbuffer.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "lang/messages.h"
 
 #include <cstddef>

@@ -5,11 +5,11 @@
 // back, and, for inputs small enough for the literal version of the rules, agree
 // with it character for character (and in its report and caret).
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "convert/linebreaks.h"
 #include "convert/linebreaks_oracle.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <cstddef>
 #include <cstdint>

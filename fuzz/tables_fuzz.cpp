@@ -4,9 +4,9 @@
 // reference for every kind of element, and merge, split, insertion and deletion must
 // leave a selection inside the text and at most one step that Undo takes back.
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "tables/locator.h"
 #include "tables/locator_reference.h"
 #include "tables/mergesplit.h"

@@ -1,7 +1,7 @@
 // brelto-cli: one document command on a file, without a display. Everything but the
 // process's own input and output lives in clirun.cpp, where the tests reach it.
 #include "app/clirun.h"
-#include "app/textfile.h"
+#include "kernel/textfile.h"
 
 #include <QCoreApplication>
 

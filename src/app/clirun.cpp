@@ -1,16 +1,16 @@
 #include "app/clirun.h"
 
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/scriptedinteraction.h"
-#include "app/textfile.h"
-#include "app/windowcontrols.h"
-#include "dialogs/dialogmodel.h"
 #include "dialogs/doctype.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/dialogmodel.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/textfile.h"
 #include "markup/colordialogmodel.h"
 #include "markup/linksettings.h"
+#include "markup/windowcontrols.h"
 #include "tables/editdialogs.h"
 #include "tables/newtable.h"
 
@@ -427,7 +427,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
         // does before starting a command; every other --field is for the command's dialogs.
         for (const auto& [name, value] : step.fields) {
             if (!isWindowControl(name)) continue;
-            if (!setWindowControl(app.controls, name, value))
+            if (!setWindowControl(app.state<WindowControls>(), name, value))
                 return inputError(QStringLiteral("invalid value for field %1: %2; nothing written")
                                       .arg(name, value));
             ui.knownFields.insert(name);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commands.h"
-#include "app/interaction.h"
+#include "kernel/commands.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 #include <QByteArray>

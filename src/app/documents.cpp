@@ -1,10 +1,13 @@
 #include "app/documents.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
-#include "app/textfile.h"
+#include "app/recentfiles.h"
+#include "dialogs/doctype.h"
 #include "editor/editorops.h"
+#include "editor/generatormeta.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
+#include "kernel/textfile.h"
 #include "lang/messages.h"
 
 #include <QDir>
@@ -15,7 +18,6 @@ namespace brelto {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kGeneratorTag = QStringLiteral("<meta name=GENERATOR content=Brelto>");
 
 QString openFilter() {
     return QStringLiteral(
@@ -55,7 +57,7 @@ bool isDocumentFile(const AppState& app, const QString& path) {
 }
 
 void noteRecentFile(CommandContext& ctx, const QString& path) {
-    AddRecentFile(ctx.app.recentFiles, path);
+    AddRecentFile(ctx.app.state<RecentFiles>(), path);
 }
 
 void clearBookmarks(EditorOps& editor) {
@@ -191,13 +193,14 @@ void fileNew(CommandContext& ctx) {
 
     if (ctx.ui.question(message(198, app.language), Buttons::YesNo) != Answer::Yes) return;
 
-    app.docType.Language = app.language;
-    app.docType.resetForShow();
+    DocTypeModel& docType = app.state<DocTypeModel>();
+    docType.Language = app.language;
+    docType.resetForShow();
     QString declaration;
     QString startTag = QStringLiteral("<html>");
-    if (ctx.ui.runDialog(app.docType)) {
-        declaration = DocTypeText(app.docType.DType);
-        if (app.docType.DType >= 10 && app.docType.DType <= 19)
+    if (ctx.ui.runDialog(docType)) {
+        declaration = DocTypeText(docType.DType);
+        if (docType.DType >= 10 && docType.DType <= 19)
             startTag = QStringLiteral("<html xmlns=\"%1\">").arg(xhtmlNamespace());
     }
     const QStringList lines = {
@@ -382,27 +385,6 @@ bool formCloseQuery(CommandContext& ctx) {
     ctx.app.saveCancelled = false;
     confirmSaveChanges(ctx);
     return !ctx.app.saveCancelled;
-}
-
-void SetGeneratorMeta(EditorOps& editor) {
-    const QString text = editor.text();
-    const QString lower = asciiLower(text);
-    const qsizetype bare = lower.indexOf(QLatin1String("<meta name=generator"));
-    const qsizetype quoted = lower.indexOf(QLatin1String("<meta name=\"generator\""));
-    const qsizetype found = bare < 0 ? quoted : (quoted < 0 ? bare : qMin(bare, quoted));
-    if (found >= 0) {
-        const qsizetype end = text.indexOf(u'>', found);
-        if (end < 0) return;
-        // Saving an already stamped document adds no undo step.
-        if (QStringView(text).sliced(found, end - found + 1) == kGeneratorTag) return;
-        editor.select(int(found), int(end - found + 1));
-        editor.replaceSelection(kGeneratorTag);
-        return;
-    }
-    const qsizetype head = lower.indexOf(QLatin1String("</head>"));
-    if (head < 0) return;
-    editor.select(int(head), 7);
-    editor.replaceSelection(kGeneratorTag + kCrLf + QStringLiteral("</head>"));
 }
 
 } // namespace brelto

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commands.h"
-#include "editor/highlighter.h"
+#include "kernel/commands.h"
+#include "kernel/highlighter.h"
 
 #include <QString>
 
@@ -44,7 +44,6 @@ bool exportPlainText(CommandContext& ctx, const QString& path);
 
 // The highlighting for a file, by its extension.
 Highlighter highlighterForPath(const QString& path);
-void SetGeneratorMeta(EditorOps& editor);
 // The backup name for a document path: its extension replaced by ".BAK".
 QString backupFileName(const QString& path);
 

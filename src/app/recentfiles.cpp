@@ -1,10 +1,10 @@
 #include "app/recentfiles.h"
 
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/interaction.h"
-#include "app/textfile.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
+#include "kernel/textfile.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
 
@@ -29,6 +29,11 @@ bool isPlausible(const QString& text) {
 
 QString dataFolderOf(const AppState& app) {
     return app.dataFolder.isEmpty() ? dataFolderPath() : app.dataFolder;
+}
+
+// No file behind the document.
+bool isUntitled(const AppState& app) {
+    return app.fileName.trimmed().isEmpty() || app.fileName == message(0, app.language);
 }
 
 bool isBackupName(const QString& path) {
@@ -107,7 +112,7 @@ QString SaveRecentFiles(const RecentFiles& list, const QString& path) {
 
 void openRecentFile(CommandContext& ctx, int index) {
     if (index < 0 || index >= kRecentFileCount) return;
-    const RecentFile entry = ctx.app.recentFiles.entries[size_t(index)];
+    const RecentFile entry = ctx.app.state<RecentFiles>().entries[size_t(index)];
     if (entry.isEmpty() || !QFileInfo(entry.path).isFile()) return;
     if (mayDiscardDocument(ctx)) performFileOpen(ctx, entry.path);
     ctx.app.saveCancelled = false;
@@ -116,12 +121,12 @@ void openRecentFile(CommandContext& ctx, int index) {
 void DelLastClick(CommandContext& ctx) {
     const QString path = recentFilesPath(dataFolderOf(ctx.app));
     if (QFileInfo(path).isFile()) QFile::remove(path);
-    ClearRecentFiles(ctx.app.recentFiles);
+    ClearRecentFiles(ctx.app.state<RecentFiles>());
 }
 
 void Deletebackupfiles1Click(CommandContext& ctx) {
     const QString folder =
-        ctx.app.isUntitled() ? QDir::homePath() : QFileInfo(ctx.app.fileName).absolutePath();
+        isUntitled(ctx.app) ? QDir::homePath() : QFileInfo(ctx.app.fileName).absolutePath();
     // Backups are made as ".BAK"; the file system tells the cases apart.
     const QStringList picked =
         ctx.ui.chooseOpenFiles(folder, QStringLiteral("Backup files (*.bak *.BAK)"));

@@ -1,13 +1,13 @@
-#include "app/appstate.h"
-#include "app/documents.h"
-#include "app/interaction.h"
 #include "check/checktext.h"
 #include "check/htmlcheck.h"
 #include "check/tagindex.h"
 #include "editor/editorops.h"
+#include "editor/generatormeta.h"
 #include "editor/textbuffer.h"
 #include "editor/textrewrite.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 
 #include <utility>
 
@@ -34,13 +34,13 @@ CheckedText checkHtmlText(const QString& text, int language) {
     IndexedText t{QString()};
     cleanHtmlCodeInto(t, text, run);
 
+    // An empty link is not among them: it is still a link, with its target.
     static const char16_t* const kEmptyKinds[][2] = {
         {u"<font", u"</font>"}, {u"<blockquote", u"</blockquote>"},
         {u"<span", u"</span>"}, {u"<strike", u"</strike>"},
-        {u"<a href", u"</a>"},  {u"<h1", u"</h1>"},
-        {u"<h2", u"</h2>"},     {u"<h3", u"</h3>"},
-        {u"<h4", u"</h4>"},     {u"<h5", u"</h5>"},
-        {u"<h6", u"</h6>"},
+        {u"<h1", u"</h1>"},     {u"<h2", u"</h2>"},
+        {u"<h3", u"</h3>"},     {u"<h4", u"</h4>"},
+        {u"<h5", u"</h5>"},     {u"<h6", u"</h6>"},
     };
     for (const auto& kind : kEmptyKinds)
         RemoveEmptyElements(t, QStringView(kind[0]), QStringView(kind[1]), run.EmptyTagCount);
@@ -48,6 +48,7 @@ CheckedText checkHtmlText(const QString& text, int language) {
                                 QStringLiteral("Blank tags removed."));
 
     markAllDisabledTags(t);
+    restoreEverything(t, run);
 
     QString report = message(32, language) + crlf() + run.report;
     if (run.EmptyTagCount > 0) report += crlf() + summary;

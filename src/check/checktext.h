@@ -31,6 +31,24 @@ constexpr int positionOf(qsizetype offset) {
     return offset < 0 ? 0 : int(offset + 1);
 }
 
+// White space between the parts of a tag: blank, tab, line feed, form feed, carriage
+// return.
+inline bool isTagSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
+}
+
+inline bool isAsciiLetter(QChar c) {
+    const char16_t u = lowerUnit(c);
+    return u >= u'a' && u <= u'z';
+}
+
+// What a "<" or ">" of running text stands as while the steps run, so that no step
+// takes it for part of a tag. Both are noncharacters, which no page holds; a text that
+// does hold one keeps its "<" and ">" as they are.
+constexpr char16_t kTextLt = 0xFDD0;
+constexpr char16_t kTextGt = 0xFDD1;
+
 inline const QString& crlf() {
     static const QString s = QStringLiteral("\r\n");
     return s;
@@ -44,23 +62,37 @@ inline void startOutput(QString& out, qsizetype reserve) {
 
 class IndexedText;
 
+// Whether the ">" at `gt` ends a script or style block marker that begins at or after
+// `from`.
+bool endsBlockMarker(QStringView s, qsizetype gt, qsizetype from);
+// The first ">" at or after `from` that can end a tag: one that ends a marker (of a
+// block or a comment) begun there or later does not.
+qsizetype tagEnd(QStringView s, qsizetype from);
+
 // The steps of the analysis, writing into a caller's buffer; false (and `out`
 // untouched or partly written) when the text stays as it is.
 bool protectBlocksInto(QStringView text, BlockKind kind, ProtectedBlocks& blocks, QString& out);
 bool restoreBlocksInto(QStringView text, BlockKind kind, const ProtectedBlocks& blocks,
                        QString& out);
+bool protectCommentsInto(QStringView text, std::vector<QString>& comments, QString& out);
+bool restoreCommentsInto(QStringView text, const std::vector<QString>& comments, QString& out);
+bool protectTextBracketsInto(QStringView text, QString& out);
 bool joinLineBreaksInto(QStringView text, QString& out);
 void rewriteTagsInto(QStringView text, QString& out);
 void applyReplacementTable(IndexedText& text);
 void completeSkeletonInPlace(QString& text, int editorLength);
-// The analysis, leaving the new text in `t`.
+// The analysis, leaving the new text in `t` with its blocks, comments and the "<" and
+// ">" of its running text still taken out.
 void cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run);
+// Everything the analysis took out put back, the last taken out first.
+void restoreEverything(IndexedText& t, const CheckRun& run);
 
 // Every kind of the list, in order, over one index of the text.
 void balanceKinds(IndexedText& text, const std::vector<std::pair<QString, QString>>& kinds,
                   CheckRun& run);
-// The restoring and marking of all five structural kinds at once, with the result of
-// MarkDisabledTags applied for "<!iv", "<!pan", "<!able", "<!d" and "<!r" in turn.
+// The restoring and marking of all structural kinds at once, with the result of
+// MarkDisabledTags applied for "<!iv", "<!pan", "<!able", "<!d", "<!r", "<!l" and
+// "<!body" in turn.
 void markAllDisabledTags(IndexedText& text);
 // RemoveEmptyElements over the index.
 void RemoveEmptyElements(IndexedText& text, QStringView opening, QStringView closing,

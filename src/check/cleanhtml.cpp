@@ -90,10 +90,13 @@ QString ProtectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& bloc
     return protectBlocksInto(text, kind, blocks, out) ? out : text;
 }
 
-bool checktext::restoreBlocksInto(QStringView text, BlockKind kind, const ProtectedBlocks& blocks,
-                                  QString& out) {
-    const QString& head = blockTags(kind).marker;
-    const std::vector<QString>& list = blockList(blocks, kind);
+namespace {
+
+// For each entry from 0 upward, the first text that reads like its marker ("<!--", the
+// kind, the index, "-->", in any letter case) outside what was restored already
+// becomes the entry, behind a line break for blocks.
+bool restoreMarkersInto(QStringView text, QStringView head, const std::vector<QString>& list,
+                        bool lineBreak, QString& out) {
     if (list.empty()) return false;
 
     qsizetype copied = 0, from = 0;
@@ -116,13 +119,167 @@ bool checktext::restoreBlocksInto(QStringView text, BlockKind kind, const Protec
         if (index >= qsizetype(list.size()) || restored[index]) continue;
         restored[index] = true;
         if (copied == 0) startOutput(out, n + n / 4);
-        out.append(text.sliced(copied, at - copied)).append(crlf()).append(list[index]);
+        out.append(text.sliced(copied, at - copied));
+        if (lineBreak) out.append(crlf());
+        out.append(list[index]);
         copied = end + 3;
         from = copied;
     }
     if (copied == 0) return false;
     out.append(text.sliced(copied));
     return true;
+}
+
+// The length of the script or style block marker that begins at `at`, 0 for none.
+qsizetype blockMarkerLength(QStringView text, qsizetype at) {
+    for (const QStringView head : {QStringView(u"<!--script"), QStringView(u"<!--style")}) {
+        if (!brelto::matchesLowerAt(text, at, head)) continue;
+        qsizetype end = at + head.size();
+        while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+            ++end;
+        if (end == at + head.size() || !text.sliced(end).startsWith(u"-->")) continue;
+        return end + 3 - at;
+    }
+    return 0;
+}
+
+const QString& commentMarkerHead() {
+    static const QString head = QStringLiteral("<!--comment");
+    return head;
+}
+
+} // namespace
+
+bool checktext::restoreBlocksInto(QStringView text, BlockKind kind, const ProtectedBlocks& blocks,
+                                  QString& out) {
+    return restoreMarkersInto(text, blockTags(kind).marker, blockList(blocks, kind), true, out);
+}
+
+bool checktext::protectCommentsInto(QStringView text, std::vector<QString>& comments,
+                                    QString& out) {
+    comments.clear();
+    const qsizetype n = text.size();
+    qsizetype copied = 0;
+    const auto take = [&](qsizetype start, qsizetype end) {
+        if (copied == 0) startOutput(out, n);
+        out.append(text.sliced(copied, start - copied))
+            .append(commentMarkerHead())
+            .append(QString::number(comments.size()))
+            .append(u"-->");
+        comments.push_back(text.sliced(start, end - start).toString());
+        copied = end;
+    };
+    for (qsizetype at = text.indexOf(u'<'); at >= 0 && at + 1 < n;) {
+        if (text[at + 1] == u'?') {
+            const qsizetype gt = tagEnd(text, at + 2);
+            if (gt < 0) break;
+            take(at, gt + 1);
+            at = text.indexOf(u'<', gt + 1);
+            continue;
+        }
+        if (!text.sliced(at).startsWith(u"<!--")) {
+            at = text.indexOf(u'<', at + 1);
+            continue;
+        }
+        // A block marker is no comment of the page, and the end of one inside a
+        // comment does not end the comment.
+        if (const qsizetype marker = blockMarkerLength(text, at)) {
+            at = text.indexOf(u'<', at + marker);
+            continue;
+        }
+        qsizetype close = text.indexOf(u"-->", at + 4);
+        while (close >= 0 && endsBlockMarker(text, close + 2, at + 4))
+            close = text.indexOf(u"-->", close + 3);
+        if (close < 0) break;
+        take(at, close + 3);
+        at = text.indexOf(u'<', close + 3);
+    }
+    if (copied == 0) return false;
+    out.append(text.sliced(copied));
+    return true;
+}
+
+bool checktext::restoreCommentsInto(QStringView text, const std::vector<QString>& comments,
+                                    QString& out) {
+    return restoreMarkersInto(text, commentMarkerHead(), comments, false, out);
+}
+
+QString ProtectComments(const QString& text, ProtectedBlocks& blocks) {
+    QString out;
+    return protectCommentsInto(text, blocks.comment, out) ? out : text;
+}
+
+QString RestoreComments(const QString& text, const ProtectedBlocks& blocks) {
+    QString out;
+    return restoreCommentsInto(text, blocks.comment, out) ? out : text;
+}
+
+namespace {
+
+// Whether the "<" at `at` can start a tag, leaving aside a "<" behind it.
+bool startsTag(QStringView text, qsizetype at) {
+    const qsizetype n = text.size();
+    if (at + 1 >= n) return false;
+    const QChar next = text[at + 1];
+    if (isAsciiLetter(next) || next == u'/' || next == u'!' || next == u'?') return true;
+    // A tag written with blanks: "< p >", "< /p>".
+    qsizetype k = at + 1;
+    while (k < n && text[k] == u' ')
+        ++k;
+    if (k == at + 1) return false;
+    if (k < n && text[k] == u'/') ++k;
+    if (k >= n || !isAsciiLetter(text[k])) return false;
+    while (k < n && (isAsciiLetter(text[k]) || (text[k] >= u'0' && text[k] <= u'9')))
+        ++k;
+    while (k < n && text[k] == u' ')
+        ++k;
+    return k < n && text[k] == u'>';
+}
+
+} // namespace
+
+bool checktext::protectTextBracketsInto(QStringView text, QString& out) {
+    if (text.contains(QChar(kTextLt)) || text.contains(QChar(kTextGt))) return false;
+    const qsizetype n = text.size();
+    qsizetype copied = 0;
+    const auto replace = [&](qsizetype at, char16_t by) {
+        if (copied == 0) startOutput(out, n);
+        out.append(text.sliced(copied, at - copied)).append(QChar(by));
+        copied = at + 1;
+    };
+    qsizetype tagGt = -2; // the last ">" that belongs to a tag
+    for (qsizetype at = 0; at < n; ++at) {
+        const QChar c = text[at];
+        if (c == u'>') {
+            if (at == tagGt + 1)
+                tagGt = at;
+            else
+                replace(at, kTextGt);
+            continue;
+        }
+        if (c != u'<') continue;
+        qsizetype last = at;
+        while (last + 1 < n && text[last + 1] == u'<')
+            ++last;
+        if (!startsTag(text, last)) {
+            for (qsizetype k = at; k <= last; ++k)
+                replace(k, kTextLt);
+            at = last;
+            continue;
+        }
+        const qsizetype gt = tagEnd(text, at + 1);
+        if (gt < 0) break; // the rest lies inside a tag
+        tagGt = gt;
+        at = gt;
+    }
+    if (copied == 0) return false;
+    out.append(text.sliced(copied));
+    return true;
+}
+
+QString ProtectTextBrackets(const QString& text) {
+    QString out;
+    return protectTextBracketsInto(text, out) ? out : text;
 }
 
 QString RestoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks) {
@@ -185,7 +342,7 @@ void checktext::applyReplacementTable(IndexedText& text) {
         {u"<o:p>", u""},
         {u"<tr>&nbsp;</tr>", u""},
         {u"<strong></strong>", u""},
-        {u"<strong>\r\n</strong>", u""},
+        {u"<strong>\r\n</strong>", u"\r\n"},
         {u"<strong>&nbsp;</strong>", u"&nbsp;"},
         {u"<strong><br></strong>", u"<br />"},
         {u"<strong><br /></strong>", u"<br />"},
@@ -195,12 +352,12 @@ void checktext::applyReplacementTable(IndexedText& text) {
         {u"<b>&nbsp;</b>", u"&nbsp;"},
         {u"<b><br /></b>", u"<br />"},
         {u"<b><br></b>", u"<br />"},
-        {u"<b>\r\n</b>", u""},
+        {u"<b>\r\n</b>", u"\r\n"},
         {u"<i></i>", u""},
         {u"<i>&nbsp;</i>", u"&nbsp;"},
         {u"<i><br></i>", u"<br />"},
         {u"<i><br /></i>", u"<br />"},
-        {u"<i>\r\n</i>", u""},
+        {u"<i>\r\n</i>", u"\r\n"},
         {u"<u></u>", u""},
         {u"<u>&nbsp;</u>", u"&nbsp;"},
         {u"<u><br /></u>", u"<br />"},
@@ -279,6 +436,60 @@ constexpr std::array<TagPair, 20> kBalancedKinds{{
     {u"<u>", u"</u>"},     {u"<small>", u"</small>"},
 }};
 
+// Elements around which a browser shows no blank, so that one between two tags can go
+// when either is of them; "pre" keeps its white space and is not among them.
+bool isBlockName(QStringView name) {
+    static constexpr const char16_t* names[] = {
+        u"address", u"base", u"blockquote", u"body", u"caption",  u"center", u"col",   u"colgroup",
+        u"dd",      u"div",  u"dl",         u"dt",   u"fieldset", u"form",   u"frame", u"frameset",
+        u"h1",      u"h2",   u"h3",         u"h4",   u"h5",       u"h6",     u"head",  u"hr",
+        u"html",    u"li",   u"link",       u"meta", u"noframes", u"ol",     u"p",     u"table",
+        u"tbody",   u"td",   u"tfoot",      u"th",   u"thead",    u"title",  u"tr",    u"ul",
+    };
+    for (const char16_t* n : names)
+        if (name == QStringView(n)) return true;
+    return false;
+}
+
+// The lower-cased element name of the tag whose "<" is at `lt` ("/" passed over).
+QString tagNameAt(QStringView text, qsizetype lt) {
+    qsizetype k = lt + 1;
+    if (k < text.size() && text[k] == u'/') ++k;
+    QString name;
+    while (k < text.size() && (isAsciiLetter(text[k]) || (text[k] >= u'0' && text[k] <= u'9')))
+        name += QChar(lowerUnit(text[k++]));
+    return name;
+}
+
+// Each blank of "> <" (at `found`) taken out when the tag in front of it or the one
+// behind it is a block's: elsewhere the blank keeps two words apart.
+bool removeBlanksBetweenBlocks(QStringView text, const std::vector<qsizetype>& found,
+                               QString& out) {
+    qsizetype copied = 0;
+    for (const qsizetype at : found) {
+        const qsizetype lt = text.first(at).lastIndexOf(u'<');
+        if (!(lt >= 0 && isBlockName(tagNameAt(text, lt))) && !isBlockName(tagNameAt(text, at + 2)))
+            continue;
+        if (copied == 0) startOutput(out, text.size());
+        out.append(text.sliced(copied, at + 1 - copied));
+        copied = at + 2;
+    }
+    if (copied == 0) return false;
+    out.append(text.sliced(copied));
+    return true;
+}
+
+// Where a page's XML declaration ends: the text (leading white space aside) begins with
+// the marker of the first comment taken out, and that is a "<?xml"; -1 when not.
+qsizetype xmlDeclarationEnd(QStringView text, const std::vector<QString>& comments) {
+    if (comments.empty() || !brelto::matchesLowerAt(comments.front(), 0, u"<?xml")) return -1;
+    qsizetype at = 0;
+    while (at < text.size() && isWhite(text[at]))
+        ++at;
+    const QString marker = commentMarkerHead() + QStringLiteral("0-->");
+    return text.sliced(at).startsWith(marker) ? at + marker.size() : -1;
+}
+
 } // namespace
 
 void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run) {
@@ -293,6 +504,14 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
     t.rewrite([&](QStringView in, QString& out) {
         return protectBlocksInto(in, BlockKind::Style, run.blocks, out);
     });
+    // Blocks, comments and the "<" and ">" of running text stay out of every step up to
+    // the end of the command: none of the rewriting, balancing or removing is meant for
+    // them.
+    t.rewrite([&](QStringView in, QString& out) {
+        return protectCommentsInto(in, run.blocks.comment, out);
+    });
+    run.textBrackets =
+        t.rewrite([](QStringView in, QString& out) { return protectTextBracketsInto(in, out); });
     for (int pass = 0; pass < 2; ++pass) {
         t.replaceAll(u"< ", u"<");
         t.replaceAll(u" >", u">");
@@ -309,15 +528,6 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
     if (entities > 0) t.set(std::move(nbsp));
     applyReplacementTable(t);
     t.rewrite([](QStringView in, QString& out) { return joinLineBreaksInto(in, out); });
-    // Styles come back before scripts, the reverse of their protection: a style block
-    // that held a script was stored with the script's marker in it, and that marker is
-    // only seen once the style is back.
-    t.rewrite([&](QStringView in, QString& out) {
-        return restoreBlocksInto(in, BlockKind::Style, run.blocks, out);
-    });
-    t.rewrite([&](QStringView in, QString& out) {
-        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out);
-    });
     completeSkeletonInPlace(t.editText(), run.editorLength);
 
     static const std::vector<std::pair<QString, QString>> kinds = [] {
@@ -327,7 +537,12 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
         return k;
     }();
     balanceKinds(t, kinds, run);
-    t.replaceAll(u"> <", u"><");
+    const std::vector<qsizetype> blanks = t.occurrences(u"> <");
+    if (!blanks.empty()) {
+        t.rewrite([&](QStringView in, QString& out) {
+            return removeBlanksBetweenBlocks(in, blanks, out);
+        });
+    }
 
     QString& result = t.editText();
     if (!trimWhite(saved).isEmpty()) {
@@ -336,14 +551,47 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
         const qsizetype begin = indexOfTerm(result, u"<!doctype", 0, false);
         const qsizetype end = begin < 0 ? -1 : result.indexOf(u'>', begin);
         if (end >= 0) result.replace(begin, end - begin + 1, saved);
+    } else if (const qsizetype behind = xmlDeclarationEnd(result, run.blocks.comment);
+               behind >= 0) {
+        // An XML declaration has to stay the first thing of the document.
+        result.insert(behind, QStringLiteral("\r\n<!DOCTYPE html>"));
     } else {
         result.prepend(QStringLiteral("<!DOCTYPE html>\r\n"));
     }
 }
 
+void checktext::restoreEverything(IndexedText& t, const CheckRun& run) {
+    if (run.textBrackets) {
+        t.rewrite([](QStringView in, QString& out) {
+            startOutput(out, in.size());
+            out.append(in);
+            for (QChar& c : out) {
+                if (c == QChar(kTextLt))
+                    c = u'<';
+                else if (c == QChar(kTextGt))
+                    c = u'>';
+            }
+            return true;
+        });
+    }
+    t.rewrite([&](QStringView in, QString& out) {
+        return restoreCommentsInto(in, run.blocks.comment, out);
+    });
+    // Styles come back before scripts, the reverse of their protection: a style block
+    // that held a script was stored with the script's marker in it, and that marker is
+    // only seen once the style is back.
+    t.rewrite([&](QStringView in, QString& out) {
+        return restoreBlocksInto(in, BlockKind::Style, run.blocks, out);
+    });
+    t.rewrite([&](QStringView in, QString& out) {
+        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out);
+    });
+}
+
 QString CleanHtmlCode(const QString& text, CheckRun& run) {
     IndexedText t{QString()};
     cleanHtmlCodeInto(t, text, run);
+    restoreEverything(t, run);
     return t.take();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/commands.h"
+#include "kernel/commands.h"
 #include "lang/messages.h"
 
 #include <QString>
@@ -23,6 +23,8 @@ namespace brelto {
 struct ProtectedBlocks {
     std::vector<QString> script;
     std::vector<QString> style;
+    // The check's comments and processing instructions ("<!--comment0-->").
+    std::vector<QString> comment;
 };
 
 enum class BlockKind { Script = 0, Style = 1 };
@@ -33,6 +35,8 @@ struct CheckRun {
     QString report;        // the balance analysis's lines, without heading or summary
     int EmptyTagCount = 0; // elements the empty-element removal took out
     ProtectedBlocks blocks;
+    // Whether the "<" and ">" of running text were taken out (see kTextLt).
+    bool textBrackets = false;
     // Length of the text the editor holds while the new text is computed (the old
     // document): FindTextNoCase measures its limits against it, not against the text
     // it searches.
@@ -53,6 +57,19 @@ QString ProtectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& bloc
 // again. So every block comes back exactly once, and no page can make the check
 // copy a block once per marker-like comment until memory runs out.
 QString RestoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks);
+
+// Every comment ("<!--" to the first "-->" behind it) and processing instruction ("<?"
+// to the first ">") outside script and style blocks, taken out in text order and put
+// back exactly as it was: no step of the check changes them. Block markers in the text
+// are passed over. An unterminated one stays, and so does everything behind it.
+QString ProtectComments(const QString& text, ProtectedBlocks& blocks);
+QString RestoreComments(const QString& text, const ProtectedBlocks& blocks);
+// Every "<" and ">" of running text replaced by a stand-in that no step touches. A "<"
+// starts a tag when a letter, "/", "!" or "?" follows it, or blanks, a name, blanks and
+// ">" ("< p >"); a run of "<" is decided by its last one ("<<p>"). A tag ends at its
+// first ">"; a ">" right behind a tag's ">" belongs to the tag too (">>"). Every other
+// "<" and ">" is text.
+QString ProtectTextBrackets(const QString& text);
 
 // Whether position `position` lies inside a tag: no ">" follows, or a ">" follows
 // before the next "<".
@@ -82,7 +99,8 @@ QString BalanceTags(const QString& text, const QString& opening, const QString& 
 // there blanked out; found by searching from position - 1.
 QString DisableTag(const QString& text, int position, const QString& tag);
 // The disabled openings behind the first "<body" restored, each marked "<!CheckThis>";
-// `disabled` is "<!iv", "<!pan", "<!able", "<!d" or "<!r". The text is trimmed first.
+// `disabled` is "<!iv", "<!pan", "<!able", "<!d", "<!r", "<!l" or "<!body". The text is
+// trimmed first.
 QString MarkDisabledTags(const QString& text, const QString& disabled);
 // Elements of one kind whose content is empty or a non-breaking space taken out;
 // adds to `EmptyTagCount`.

@@ -35,10 +35,74 @@ int nextFree(std::vector<int>& next, int l) {
     return root;
 }
 
+// The element name of an opening prefix ("<div" to "div", "<b>" to "b", "<a " to "a").
+QString nameOf(const QString& opening) {
+    qsizetype end = 1;
+    while (end < opening.size() &&
+           (isAsciiLetter(opening[end]) || (opening[end] >= u'0' && opening[end] <= u'9')))
+        ++end;
+    return opening.mid(1, end - 1);
+}
+
+// The openings of one element (its name behind "<", then ">", white space or "/", with or
+// without attributes, not closed in itself as "<a id=x/>"), and the closings ("</", the
+// name, white space, ">") with their lengths.
+void findKind(IndexedText& indexed, const QString& name, std::vector<qsizetype>& open,
+              std::vector<qsizetype>& close, std::vector<qsizetype>& closeLength) {
+    const QString lowerName = asciiLower(name);
+    const std::vector<qsizetype> starts = indexed.occurrences(QStringLiteral("<") + lowerName);
+    const std::vector<qsizetype> ends = indexed.occurrences(QStringLiteral("</") + lowerName);
+    const QString& text = indexed.text();
+    const qsizetype n = text.size();
+    // The ">" behind each opening; openings only move forward, and so does it.
+    qsizetype gt = -1;
+    for (const qsizetype at : starts) {
+        const qsizetype behind = at + 1 + lowerName.size();
+        if (behind >= n) continue;
+        const QChar c = text[behind];
+        if (c != u'>' && c != u'/' && !isTagSpace(c)) continue;
+        if (gt != -2 && gt < behind) {
+            gt = text.indexOf(u'>', behind);
+            if (gt < 0) gt = -2;
+        }
+        if (gt >= 0 && text[gt - 1] == u'/') continue;
+        open.push_back(at);
+    }
+    for (const qsizetype at : ends) {
+        qsizetype k = at + 2 + lowerName.size();
+        while (k < n && isTagSpace(text[k]))
+            ++k;
+        if (k >= n || text[k] != u'>') continue;
+        close.push_back(at);
+        closeLength.push_back(k + 1 - at);
+    }
+}
+
+// Whether tags hold an "href" before their first ">", asked for tags in text order, so
+// that both searches only move forward however many tags share one ">".
+class HrefFinder {
+public:
+    // The text is looked at afresh on each call: the repairs in between change it in place.
+    explicit HrefFinder(const QString& text) : m_text(text) {}
+    bool holdsHref(qsizetype lt) {
+        if (m_gt != kNone && m_gt < lt) m_gt = orNone(m_text.indexOf(u'>', lt));
+        if (m_href != kNone && m_href < lt)
+            m_href = orNone(indexOfTerm(m_text, u"href", lt, false));
+        const qsizetype end = m_gt == kNone ? m_text.size() : m_gt;
+        return m_href != kNone && m_href + 4 <= end;
+    }
+
+private:
+    static constexpr qsizetype kNone = -2;
+    static qsizetype orNone(qsizetype at) { return at < 0 ? kNone : at; }
+    const QString& m_text;
+    qsizetype m_gt = -1, m_href = -1;
+};
+
 void balanceOne(IndexedText& indexed, const QString& opening, const QString& closing,
                 CheckRun& run) {
-    std::vector<qsizetype> open = indexed.occurrences(opening);
-    std::vector<qsizetype> close = indexed.occurrences(closing);
+    std::vector<qsizetype> open, close, closeLength;
+    findKind(indexed, nameOf(opening), open, close, closeLength);
     QString& text = indexed.editInPlace();
     const int no = int(open.size()), nc = int(close.size());
     if (no == nc) return;
@@ -59,11 +123,16 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
     }
 
     QString lines;
-    const QString disabledOpening = disabledForm(opening);
+    const bool links = nameOf(opening) == u"a";
+    HrefFinder href(text);
     for (int k = 0; k < no; ++k) {
         if (pairedWith[k] >= 0) continue;
-        text.replace(open[k], opening.size(), disabledOpening);
-        indexed.noteEdit(open[k], opening.size());
+        // "<div class=x>" becomes "<!iv class=x>", a declaration browsers ignore. A link
+        // would be lost that way, with its text: it is only reported.
+        if (!(links && href.holdsHref(open[k]))) {
+            text[open[k] + 1] = u'!';
+            indexed.noteEdit(open[k], 2);
+        }
         lines +=
             crlf() + message(13, run.language) + u' ' + opening + u' ' + message(12, run.language);
     }
@@ -73,12 +142,12 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
         std::vector<bool> paired(nc, false);
         for (const int l : pairedWith)
             if (l >= 0) paired[l] = true;
-        const QString blanks = disabledForm(closing);
         int blanked = 0;
         for (int l = 0; l < nc; ++l) {
             if (paired[l]) continue;
-            text.replace(close[l], closing.size(), blanks);
-            indexed.noteEdit(close[l], closing.size());
+            for (qsizetype k = 0; k < closeLength[l]; ++k)
+                text[close[l] + k] = u' ';
+            indexed.noteEdit(close[l], closeLength[l]);
             ++blanked;
         }
         lines += crlf() + QString::number(blanked) + message(16, run.language) + closing +
@@ -120,7 +189,14 @@ struct Restore {
     const char16_t* prefix;
 };
 constexpr Restore kRestore[] = {
-    {u"<!iv", u"<d"}, {u"<!pan", u"<s"}, {u"<!able", u"<t"}, {u"<!d", u"<t"}, {u"<!r", u"<t"},
+    {u"<!iv", u"<d"},
+    {u"<!pan", u"<s"},
+    {u"<!able", u"<t"},
+    {u"<!d", u"<t"},
+    {u"<!r", u"<t"},
+    // A list or table body left disabled would take the page's structure with it.
+    {u"<!l", u"<u"},
+    {u"<!body", u"<t"},
 };
 
 // One restore: at `at` the first two characters become `prefix`.
@@ -177,7 +253,7 @@ QString trimmedText(const QString& text) {
 } // namespace
 
 // Restoring one form neither makes nor removes an opening of another form and moves no
-// ">" relative to the openings before it; so the five calls come down to one pass over
+// ">" relative to the openings before it; so the seven calls come down to one pass over
 // the trimmed text. Only the first call looks the body up in the untrimmed text; the
 // others find it in the trimmed one.
 void checktext::markAllDisabledTags(IndexedText& text) {

@@ -9,16 +9,18 @@ using namespace checktext;
 
 namespace {
 
-// Whether the ">" at `gt` ends a block marker ("<!--script12-->", "<!--style0-->", in
-// any letter case) that begins at or after `from`.
-bool endsBlockMarker(QStringView s, qsizetype gt, qsizetype from) {
+// Whether the ">" at `gt` ends a marker ("<!--script12-->", "<!--style0-->",
+// "<!--comment3-->", in any letter case) that begins at or after `from`.
+bool endsMarker(QStringView s, qsizetype gt, qsizetype from, bool comments) {
     if (gt - 2 < from || s[gt - 1] != u'-' || s[gt - 2] != u'-') return false;
     const qsizetype digitsEnd = gt - 2;
     qsizetype digits = digitsEnd;
     while (digits > from && s[digits - 1] >= u'0' && s[digits - 1] <= u'9')
         --digits;
     if (digits == digitsEnd) return false;
-    for (const QStringView kind : {QStringView(u"<!--script"), QStringView(u"<!--style")}) {
+    for (const QStringView kind :
+         {QStringView(u"<!--script"), QStringView(u"<!--style"), QStringView(u"<!--comment")}) {
+        if (!comments && kind == u"<!--comment") continue;
         const qsizetype start = digits - kind.size();
         if (start < from) continue;
         const QStringView head = s.sliced(start, kind.size());
@@ -29,22 +31,28 @@ bool endsBlockMarker(QStringView s, qsizetype gt, qsizetype from) {
     return false;
 }
 
-// The first ">" at or after `from` that can end a tag. A block marker stands for a
-// whole script or style block: a tag or an unquoted value that runs into one goes on
-// behind it, so that the rewriting of the tag around it neither cuts the marker nor
-// puts a quote into it (`<a title="<script>...</script>">` keeps its script).
-qsizetype tagEnd(QStringView s, qsizetype from) {
+} // namespace
+
+bool checktext::endsBlockMarker(QStringView s, qsizetype gt, qsizetype from) {
+    return endsMarker(s, gt, from, false);
+}
+
+// A marker stands for a whole block or comment: a tag or an unquoted value that runs
+// into one goes on behind it, so that the rewriting of the tag around it neither cuts
+// the marker nor puts a quote into it (`<a title="<script>...</script>">` keeps its
+// script).
+qsizetype checktext::tagEnd(QStringView s, qsizetype from) {
     for (qsizetype gt = s.indexOf(u'>', from); gt >= 0; gt = s.indexOf(u'>', gt + 1))
-        if (!endsBlockMarker(s, gt, from)) return gt;
+        if (!endsMarker(s, gt, from, true)) return gt;
     return -1;
 }
 
-// An unquoted value ends at a blank or a line break, whichever comes first.
+namespace {
+
+// An unquoted value ends at white space, whichever kind comes first.
 qsizetype unquotedValueEnd(QStringView tag, qsizetype from) {
-    for (qsizetype at = from; at < tag.size(); ++at) {
-        const QChar c = tag[at];
-        if (c == u' ' || c == u'\r' || c == u'\n') return at;
-    }
+    for (qsizetype at = from; at < tag.size(); ++at)
+        if (isTagSpace(tag[at])) return at;
     return -1;
 }
 
@@ -63,37 +71,41 @@ QString FirstTag(QStringView s) {
 
 namespace {
 
-constexpr int kMaxValues = 11;
-
-struct Span {
-    qsizetype start, end; // end exclusive
+// One attribute value: the tag from `at` to `eq` (its "=") is lower-cased, then the
+// value from `start` to `end` goes in double quotes, and the tag goes on at `resume`
+// (behind a closing quote that belonged to the value).
+struct Value {
+    qsizetype eq, start, end, resume;
 };
 
-// The attribute values of a tag, left to right, at most eleven. A value ends at its
-// closing quote, or unquoted at the next blank or line break; failing that it runs
-// through the next ")" or up to the ">". Each value stands for a placeholder while the rule
-// lower-cases the tag; a placeholder holds no "=", so the next "=" is looked for behind the value.
-int attributeValues(QStringView tag, Span (&values)[kMaxValues]) {
-    int count = 0;
+// The attribute values of a tag, left to right. White space after "=" is passed over.
+// A value in double or single quotes ends at its closing quote, an unquoted one at the
+// next white space; failing that it runs through the next ")" or up to the ">". Each
+// value stands for a placeholder while the rule lower-cases the tag; a placeholder
+// holds no "=", so the next "=" is looked for behind the value.
+void attributeValues(QStringView tag, std::vector<Value>& values) {
+    values.clear();
     qsizetype from = 0;
     const qsizetype n = tag.size();
-    while (count < kMaxValues) {
+    for (;;) {
         const qsizetype eq = tag.indexOf(u'=', from);
         if (eq < 0) break;
-        const bool quoted = eq + 1 < n && tag[eq + 1] == u'"';
-        const qsizetype start = eq + (quoted ? 2 : 1);
-        qsizetype end = quoted ? tag.indexOf(u'"', start) : unquotedValueEnd(tag, start);
+        qsizetype v = eq + 1;
+        while (v < n && isTagSpace(tag[v]))
+            ++v;
+        const QChar quote = v < n && (tag[v] == u'"' || tag[v] == u'\'') ? tag[v] : QChar();
+        const qsizetype start = quote.isNull() ? v : v + 1;
+        qsizetype end = quote.isNull() ? unquotedValueEnd(tag, start) : tag.indexOf(quote, start);
+        qsizetype resume = quote.isNull() || end < 0 ? end : end + 1;
         if (end < 0) {
             const qsizetype paren = tag.indexOf(u')', start);
-            end = paren >= 0 ? paren + 1 : tagEnd(tag, start);
+            end = resume = paren >= 0 ? paren + 1 : tagEnd(tag, start);
         }
-        // No end at all (only outside a tag): the value stays empty and has no
-        // placeholder, so nothing is put back for it.
+        // No end at all (only outside a tag): the value stays as it is.
         if (end < 0) break;
-        values[count++] = {start, end};
-        from = end;
+        values.push_back({eq, start, end, resume});
+        from = resume;
     }
-    return count;
 }
 
 // Lower-cased, without double quotes, written at `w`; returns the end.
@@ -103,23 +115,35 @@ QChar* writeLowerWithoutQuotes(QChar* w, QStringView part) {
     return w;
 }
 
+constexpr QStringView kQuot = u"&quot;";
+
 // The new form of `tag` (a whole tag, "<" to ">") appended to `out`.
 void rewriteTagInto(QStringView tag, QString& out) {
-    Span values[kMaxValues];
-    const int count = attributeValues(tag, values);
+    thread_local std::vector<Value> values;
+    attributeValues(tag, values);
+    // A double quote inside a value is written as an entity, so that the value stays
+    // one value in its double quotes.
+    qsizetype quotes = 0;
+    for (const Value& v : values)
+        quotes += tag.sliced(v.start, v.end - v.start).count(u'"');
     const qsizetype base = out.size();
-    // Quotes only go away, except the two around each value.
-    out.resize(base + tag.size() + 2 * count);
+    out.resize(base + tag.size() + 2 * qsizetype(values.size()) + quotes * (kQuot.size() - 1));
     QChar* const begin = out.data();
     QChar* w = begin + base;
     qsizetype at = 0;
-    for (int i = 0; i < count; ++i) {
-        w = writeLowerWithoutQuotes(w, tag.sliced(at, values[i].start - at));
+    for (const Value& v : values) {
+        w = writeLowerWithoutQuotes(w, tag.sliced(at, v.eq + 1 - at));
         *w++ = u'"';
-        for (const QChar c : tag.sliced(values[i].start, values[i].end - values[i].start))
-            *w++ = c;
+        for (const QChar c : tag.sliced(v.start, v.end - v.start)) {
+            if (c == u'"') {
+                for (const QChar e : kQuot)
+                    *w++ = e;
+            } else {
+                *w++ = c;
+            }
+        }
         *w++ = u'"';
-        at = values[i].end;
+        at = v.resume;
     }
     w = writeLowerWithoutQuotes(w, tag.sliced(at));
     out.resize(w - begin);
@@ -258,6 +282,10 @@ void checktext::RemoveEmptyElements(IndexedText& indexed, QStringView opening, Q
             while (e < end && isWhite(text[e]))
                 ++e;
             if (e < end) return false;
+        } else {
+            // Only white space: the element goes, its blank stays, so that the words
+            // on either side stay apart.
+            content = QStringView(text).sliced(gt + 1, end - gt - 1);
         }
         contentEmpty = true;
         return true;

@@ -1,10 +1,10 @@
 #include "convert/characters.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "editor/editorops.h"
 #include "editor/textrewrite.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 namespace brelto {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/commands.h"
+#include "kernel/commands.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,11 +1,11 @@
 #include "convert/linebreaks.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "check/checktext.h"
 #include "check/htmlcheck.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 #include <array>

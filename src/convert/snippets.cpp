@@ -1,11 +1,12 @@
 #include "convert/snippets.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "dialogs/doctype.h"
 #include "editor/editorops.h"
 #include "editor/textrewrite.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
+#include "lang/messages.h"
 
 namespace brelto {
 namespace {
@@ -71,7 +72,7 @@ QString withDocType(const QString& text, int code, bool* isXhtml) {
 }
 
 void Doctype1Click(CommandContext& ctx) {
-    DocTypeModel& dialog = ctx.app.docType;
+    DocTypeModel& dialog = ctx.app.state<DocTypeModel>();
     dialog.Language = ctx.app.language;
     dialog.resetForShow();
     if (!ctx.ui.runDialog(dialog) || dialog.DType == 0) return;

@@ -1,6 +1,6 @@
 #include "dialogs/image.h"
 
-#include "app/interaction.h"
+#include "kernel/interaction.h"
 #include "dialogs/attributetext.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"

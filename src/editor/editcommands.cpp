@@ -1,9 +1,9 @@
 #include "editor/editcommands.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 #include <algorithm>
@@ -85,7 +85,7 @@ void find1Click(CommandContext& ctx) {
 }
 
 void findRequest(CommandContext& ctx, const QString& term, bool matchCase, bool wholeWord) {
-    SearchState& s = ctx.app.search;
+    SearchState& s = ctx.app.state<SearchState>();
     s.lastSearchText = term;
     s.lastMatchCase = matchCase;
     s.lastWholeWord = wholeWord;
@@ -102,7 +102,7 @@ void findRequest(CommandContext& ctx, const QString& term, bool matchCase, bool 
 }
 
 void findNext(CommandContext& ctx) {
-    SearchState& s = ctx.app.search;
+    SearchState& s = ctx.app.state<SearchState>();
     const QString text = ctx.editor.text();
     if (s.lastSearchText.trimmed().isEmpty() || text.isEmpty()) return;
     const int length = int(text.size());

@@ -1,10 +1,18 @@
 #pragma once
 
-#include "app/commands.h"
+#include "kernel/commands.h"
 
 #include <QString>
 
 namespace brelto {
+
+// What Find, Find next and Replace remember between uses.
+struct SearchState {
+    QString lastSearchText;
+    bool lastMatchCase = false;
+    bool lastWholeWord = false;
+    int nextSearchStart = 0; // offset from 0 just past the last match
+};
 
 // Position (from 1) of the first acceptable match at or after `start`; 0 for none;
 // -1 when `limit` <= 0 or the match begins after `limit`.

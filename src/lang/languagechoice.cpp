@@ -1,7 +1,7 @@
 #include "lang/languagechoice.h"
 
-#include "app/appstate.h"
-#include "app/commands.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
 #include "lang/messages.h"
 
 #include <QLocale>

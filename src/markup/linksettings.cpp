@@ -1,7 +1,7 @@
 #include "markup/linksettings.h"
 
-#include "app/interaction.h"
 #include "editor/textutil.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 namespace brelto {

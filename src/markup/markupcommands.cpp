@@ -1,12 +1,14 @@
 #include "markup/markupcommands.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
-#include "app/windowcontrols.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
+#include "markup/colordialogmodel.h"
 #include "markup/htmlcolor.h"
+#include "markup/linksettings.h"
 #include "markup/selection.h"
+#include "markup/windowcontrols.h"
 
 namespace brelto {
 namespace {
@@ -179,7 +181,8 @@ QString fontSpanOpenTag(const WindowControls& controls) {
 }
 
 void Font3Click(CommandContext& ctx) {
-    normaliseAndWrap(ctx, fontSpanOpenTag(ctx.app.controls), QStringLiteral(" </span>"));
+    normaliseAndWrap(ctx, fontSpanOpenTag(ctx.app.state<WindowControls>()),
+                     QStringLiteral(" </span>"));
 }
 
 void Linebreak1Click(CommandContext& ctx) {
@@ -199,7 +202,7 @@ void Script1Click(CommandContext& ctx) {
 }
 
 void Color1Click(CommandContext& ctx) {
-    ColorDialogModel& dialog = ctx.app.colorDialog;
+    ColorDialogModel& dialog = ctx.app.state<ColorDialogModel>();
     if (!ctx.ui.runDialog(dialog)) return;
     const int color = HTML2Color(dialog.Color);
     if (color == kNoColor) return;
@@ -207,7 +210,7 @@ void Color1Click(CommandContext& ctx) {
 }
 
 void Link1Click(CommandContext& ctx) {
-    TFormSettings& dialog = ctx.app.linkDialog;
+    TFormSettings& dialog = ctx.app.state<TFormSettings>();
     NormaliseSelection(ctx.editor);
     dialog.presetFromSelection(ctx.editor.selectedText());
     dialog.DLanguage = ctx.app.language;

@@ -1,7 +1,8 @@
 #include "settings/settingsfile.h"
 
-#include "app/appstate.h"
-#include "app/textfile.h"
+#include "kernel/appstate.h"
+#include "kernel/textfile.h"
+#include "lang/messages.h"
 #include "settings/datafolder.h"
 
 #include <QDir>

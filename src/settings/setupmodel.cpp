@@ -1,8 +1,8 @@
 #include "settings/setupmodel.h"
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/interaction.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
 #include "settings/settingsfile.h"
@@ -272,7 +272,7 @@ QString saveSetup(const SetupModel& model) {
 
 void Settings2Click(CommandContext& ctx) {
     AppState& app = ctx.app;
-    SetupModel& model = app.setup;
+    SetupModel& model = app.state<SetupModel>();
     const int language = app.language;
     model.PLanguage = language;
     const EditorLook& look = app.settings.editorLook;

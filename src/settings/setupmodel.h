@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/dialogmodel.h"
+#include "kernel/dialogmodel.h"
 
 #include <QList>
 #include <QString>

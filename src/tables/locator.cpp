@@ -1,11 +1,12 @@
 #include "tables/locator.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "editor/editcommands.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
+#include "tables/tablestate.h"
 
 #include <algorithm>
 
@@ -127,7 +128,7 @@ ElementLocation locateElement(const QString& text, int caret, QStringView openTa
 }
 
 void SelectElement(CommandContext& ctx, const QString& openTag, const QString& closeTag) {
-    TableEditState& state = ctx.app.tables;
+    TableEditState& state = ctx.app.state<TableEditState>();
     state.CellSelected = false;
     state.RowOrTableSelected = false;
     const ElementLocation where =
@@ -163,7 +164,7 @@ void ToolButton19Click(CommandContext& ctx) {
 }
 
 void ToolButtonShowDivClick(CommandContext& ctx) {
-    TFormBlock& dialog = ctx.app.tables.blockDialog;
+    TFormBlock& dialog = ctx.app.state<TableEditState>().blockDialog;
     dialog.Sprache = ctx.app.language;
     if (!ctx.ui.runDialog(dialog)) return;
     if (dialog.RadioGroup1 <= 0)
@@ -173,7 +174,7 @@ void ToolButtonShowDivClick(CommandContext& ctx) {
 }
 
 void selectSpanCommand(CommandContext& ctx) {
-    ctx.app.tables.blockDialog.RadioGroup1 = 1;
+    ctx.app.state<TableEditState>().blockDialog.RadioGroup1 = 1;
     ToolButtonShowDivClick(ctx);
 }
 

@@ -1,15 +1,16 @@
 #include "tables/mergesplit.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "check/htmlcheck.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
 #include "editor/textrewrite.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 #include "markup/selection.h"
 #include "tables/tableedit.h"
+#include "tables/tablestate.h"
 
 #include <limits>
 
@@ -47,7 +48,7 @@ QString removeCellTags(QStringView inner, int& mergeCount) {
 
 // The split as the user sees it: the rewritten cell, then the insert-cell command.
 void splitSelection(CommandContext& ctx) {
-    int& mergeCount = ctx.app.tables.MergeCount;
+    int& mergeCount = ctx.app.state<TableEditState>().MergeCount;
     // A split absorbs no cell: the span shrinks by one column, and the cell inserted
     // next to it takes that column, so the row keeps its width.
     mergeCount = 0;
@@ -155,7 +156,7 @@ void ToolButtonMergeClick(CommandContext& ctx) {
         ctx.ui.message(message(40, ctx.app.language), MessageKind::Error);
         return;
     }
-    int& mergeCount = ctx.app.tables.MergeCount;
+    int& mergeCount = ctx.app.state<TableEditState>().MergeCount;
     const MergeResult merged = MergeCells(s, mergeCount);
     if (merged.message >= 0) {
         ctx.ui.message(message(merged.message, ctx.app.language), MessageKind::Error);

@@ -1,10 +1,10 @@
 #include "tables/newtable.h"
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/interaction.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 #include "markup/selection.h"
 
@@ -271,7 +271,7 @@ private:
 } // namespace
 
 void Table1Click(CommandContext& ctx) {
-    TFormTable& dialog = ctx.app.tableDialog;
+    TFormTable& dialog = ctx.app.state<TFormTable>();
     collapseSelection(ctx.editor);
     dialog.TLanguage = ctx.app.language;
     dialog.NewTable = true;

@@ -1,12 +1,13 @@
 #include "tables/tableedit.h"
 
-#include "app/appstate.h"
-#include "app/interaction.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 #include "markup/selection.h"
 #include "tables/locator.h"
+#include "tables/tablestate.h"
 
 namespace brelto {
 namespace {
@@ -24,7 +25,7 @@ bool endsWithNoCase(const QString& text, const QString& lowerSuffix) {
 void deleteElement(CommandContext& ctx, void (*select)(CommandContext&),
                    bool TableEditState::*flag) {
     select(ctx);
-    if (!(ctx.app.tables.*flag)) return;
+    if (!(ctx.app.state<TableEditState>().*flag)) return;
     if (ctx.ui.question(message(29, ctx.app.language), Buttons::YesNo) == Answer::Yes)
         ctx.editor.replaceSelection(QString());
 }
@@ -52,7 +53,7 @@ void MoveToElementEdge(CommandContext& ctx, bool behind, TableElement kind) {
 
 void InsertTableElement(CommandContext& ctx, TableElement kind) {
     NormaliseSelection(ctx.editor);
-    TFormInsTR& dialog = ctx.app.tables.insTRDialog;
+    TFormInsTR& dialog = ctx.app.state<TableEditState>().insTRDialog;
     dialog.Sprache = ctx.app.language;
     dialog.resetForShow();
     dialog.BitBtn4Enabled = false;

@@ -1,6 +1,6 @@
 #include "tools/launcher.h"
 
-#include "app/appstate.h"
+#include "kernel/appstate.h"
 
 #include <QProcess>
 
@@ -22,7 +22,8 @@ ProgramLauncher& systemLauncher() {
 }
 
 ProgramLauncher& launcherFor(const AppState& app) {
-    return app.launcher ? *app.launcher : systemLauncher();
+    ProgramLauncher* chosen = app.state<LauncherState>().launcher;
+    return chosen ? *chosen : systemLauncher();
 }
 
 } // namespace brelto

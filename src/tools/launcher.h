@@ -18,9 +18,15 @@ public:
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
 };
 
+// The tools' state: the launcher they start programs through. Tests put a
+// recording one here; nullptr starts real processes.
+struct LauncherState {
+    ProgramLauncher* launcher = nullptr;
+};
+
 // The launcher that starts real processes.
 ProgramLauncher& systemLauncher();
-// app.launcher when one is set, else the system's.
+// The launcher of the LauncherState when one is set, else the system's.
 ProgramLauncher& launcherFor(const AppState& app);
 
 } // namespace brelto

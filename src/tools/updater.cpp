@@ -1,8 +1,8 @@
 #include "tools/updater.h"
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/interaction.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 #include "tools/launcher.h"
 
@@ -22,7 +22,8 @@ QString runningProgram() {
 }
 
 QString programFileOf(const AppState& app) {
-    return app.updater.programFile.isEmpty() ? runningProgram() : app.updater.programFile;
+    const UpdaterState& updater = app.state<UpdaterState>();
+    return updater.programFile.isEmpty() ? runningProgram() : updater.programFile;
 }
 
 } // namespace
@@ -40,17 +41,19 @@ QString updaterPath(const QString& programFile) {
 }
 
 QStringList updaterArguments(const AppState& app) {
+    const UpdaterState& state = app.state<UpdaterState>();
     return {QStringLiteral("brelto"),
             GetFileVersionText(),
             QFileInfo(programFileOf(app)).fileName(),
             QString::number(app.language),
-            app.updater.target,
-            app.updater.mode};
+            state.target,
+            state.mode};
 }
 
 void NachUpdatesuchen1Click(CommandContext& ctx) {
     AppState& app = ctx.app;
-    if (app.updater.target.isEmpty()) app.updater.target = QStringLiteral("default");
+    UpdaterState& state = app.state<UpdaterState>();
+    if (state.target.isEmpty()) state.target = QStringLiteral("default");
     const QString updater = updaterPath(programFileOf(app));
     if (updater.isEmpty() || !QFileInfo(updater).isFile()) return;
     if (!launcherFor(app).startDetached(updater, updaterArguments(app)))
@@ -58,18 +61,20 @@ void NachUpdatesuchen1Click(CommandContext& ctx) {
 }
 
 void AutoUpdateCheck(CommandContext& ctx) {
-    ctx.app.updater.mode = QStringLiteral("check");
-    ctx.app.updater.target = QStringLiteral("default");
+    UpdaterState& state = ctx.app.state<UpdaterState>();
+    state.mode = QStringLiteral("check");
+    state.target = QStringLiteral("default");
     NachUpdatesuchen1Click(ctx);
-    ctx.app.updater.mode.clear();
+    state.mode.clear();
 }
 
 void DeleteLockedFile(CommandContext& ctx, const QString& path) {
-    ctx.app.updater.target = path;
-    ctx.app.updater.mode = QStringLiteral("del");
+    UpdaterState& state = ctx.app.state<UpdaterState>();
+    state.target = path;
+    state.mode = QStringLiteral("del");
     if (QFileInfo::exists(path)) NachUpdatesuchen1Click(ctx);
-    ctx.app.updater.target.clear();
-    ctx.app.updater.mode.clear();
+    state.target.clear();
+    state.mode.clear();
 }
 
 } // namespace brelto

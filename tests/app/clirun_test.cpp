@@ -1,8 +1,8 @@
 #include "app/clirun.h"
 
-#include "app/appstate.h"
-#include "dialogs/dialogmodel.h"
 #include "editor/editorops.h"
+#include "kernel/appstate.h"
+#include "kernel/dialogmodel.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,10 +35,15 @@ Outcome runWith(Handler handler, const QStringList& args, const QByteArray& in =
 }
 
 // What the last handler saw of the application state.
-AppState g_seen;
+struct Seen {
+    QString fileName;
+    int language = -1;
+    TextFormat format;
+};
+Seen g_seen;
 
 void replaceWithX(CommandContext& c) {
-    g_seen = c.app;
+    g_seen = {c.app.fileName, c.app.language, c.app.format};
     c.editor.replaceSelection(u"X"_s);
     c.ui.message(u"done\r\nwell"_s, MessageKind::Information);
 }

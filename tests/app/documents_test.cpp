@@ -1,9 +1,12 @@
 #include "app/documents.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
-#include "app/textfile.h"
+#include "dialogs/doctype.h"
+#include "editor/generatormeta.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/textfile.h"
+#include "lang/messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,7 +264,7 @@ TEST_F(Documents, NewDocumentFromTheTemplateThenSaveAsThenSave) {
         "link=\"#FF9966\" vlink=\"#FF9900\" alink=\"#800080\">\r\n\r\n</body>\r\n</html>"_qs;
     EXPECT_EQ(editor.text(), expected);
     EXPECT_EQ(ui.shown().at(1).text, u"TFormDocType"_qs);
-    EXPECT_EQ(app.docType.Language, app.language);
+    EXPECT_EQ(app.state<DocTypeModel>().Language, app.language);
 
     // Save As: no stamp; a new document is UTF-8 without a mark, with LF.
     ui.addFile(path(u"a.html"_qs));
@@ -294,7 +297,7 @@ TEST_F(Documents, NewDocumentTypeChoices) {
     editor.setModified(false); // no save prompt
     fileNew(c2);
     EXPECT_TRUE(editor.text().startsWith(u"<html>\r\n<head>\r\n"_qs));
-    EXPECT_EQ(app.docType.DType, 0);
+    EXPECT_EQ(app.state<DocTypeModel>().DType, 0);
 }
 
 TEST_F(Documents, NewAnsweredNoLeavesOneUnmodifiedBlank) {

@@ -1,5 +1,5 @@
 #include "app/recentfiles.h"
-#include "app/textfile.h"
+#include "kernel/textfile.h"
 #include "settings/settingsfile.h"
 
 #include <QDir>

@@ -1,10 +1,11 @@
 #include "app/recentfiles.h"
 
 #include "../settings/tempconfig.h"
-#include "app/appstate.h"
 #include "app/documents.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
+#include "lang/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,29 +105,31 @@ protected:
 TEST_F(RecentFilesTest, OpeningAndSavingUnderANewNameRecordTheFile) {
     const QString a = doc(u"a.html"_qs);
     ASSERT_TRUE(performFileOpen(ctx, a));
-    EXPECT_EQ(app.recentFiles.entries[3], (RecentFile{u"a.html"_qs, a}));
+    EXPECT_EQ(app.state<RecentFiles>().entries[3], (RecentFile{u"a.html"_qs, a}));
     const QString b = docs + u"/b.html"_qs;
     ui.addFile(b);
     ASSERT_TRUE(fileSaveAs(ctx));
-    EXPECT_EQ(namesOf(app.recentFiles), (QStringList{u""_qs, u""_qs, u"b.html"_qs, u"a.html"_qs}));
+    EXPECT_EQ(namesOf(app.state<RecentFiles>()),
+              (QStringList{u""_qs, u""_qs, u"b.html"_qs, u"a.html"_qs}));
     // A new document is no file to remember.
     ui.addAnswer(Answer::No);
     fileNew(ctx);
     EXPECT_EQ(app.fileName, message(0, app.language));
-    EXPECT_EQ(namesOf(app.recentFiles), (QStringList{u""_qs, u""_qs, u"b.html"_qs, u"a.html"_qs}));
+    EXPECT_EQ(namesOf(app.state<RecentFiles>()),
+              (QStringList{u""_qs, u""_qs, u"b.html"_qs, u"a.html"_qs}));
 }
 
 TEST_F(RecentFilesTest, ListFileHoldsEightLinesAndSurvivesARestart) {
-    AddRecentFile(app.recentFiles, u"/p/a.html"_qs);
-    AddRecentFile(app.recentFiles, u"/p/\u7528\u6237 b.html"_qs); // not in Windows-1252
-    ASSERT_EQ(SaveRecentFiles(app.recentFiles, listPath), QString());
+    AddRecentFile(app.state<RecentFiles>(), u"/p/a.html"_qs);
+    AddRecentFile(app.state<RecentFiles>(), u"/p/\u7528\u6237 b.html"_qs); // not in Windows-1252
+    ASSERT_EQ(SaveRecentFiles(app.state<RecentFiles>(), listPath), QString());
     EXPECT_EQ(readBytes(listPath),
               QByteArray("\r\n\r\n\xE7\x94\xA8\xE6\x88\xB7 b.html\r\na.html\r\n"
                          "\r\n\r\n/p/\xE7\x94\xA8\xE6\x88\xB7 b.html\r\n/p/a.html\r\n"));
     RecentFiles restarted;
     AddRecentFile(restarted, u"/from/the/command/line.html"_qs); // replaced, as before
     ASSERT_EQ(LoadRecentFiles(restarted, listPath), QString());
-    EXPECT_EQ(restarted, app.recentFiles);
+    EXPECT_EQ(restarted, app.state<RecentFiles>());
 
     // A list written in Windows-1252 still reads.
     ASSERT_TRUE(writeBytes(listPath, "\r\n\r\n\r\n\xE4.html\r\n\r\n\r\n\r\n/p/\xE4.html\r\n"));
@@ -140,18 +143,19 @@ TEST_F(RecentFilesTest, ANameWithALineBreakOpensButIsNotListed) {
         ASSERT_TRUE(performFileOpen(ctx, doc(name)));
         EXPECT_EQ(app.fileName, docs + u'/' + name);
     }
-    EXPECT_EQ(namesOf(app.recentFiles), (QStringList{u""_qs, u""_qs, u""_qs, u"a.html"_qs}));
-    ASSERT_EQ(SaveRecentFiles(app.recentFiles, listPath), QString());
+    EXPECT_EQ(namesOf(app.state<RecentFiles>()),
+              (QStringList{u""_qs, u""_qs, u""_qs, u"a.html"_qs}));
+    ASSERT_EQ(SaveRecentFiles(app.state<RecentFiles>(), listPath), QString());
     EXPECT_EQ(readBytes(listPath).count('\n'), 8);
     RecentFiles restarted;
     ASSERT_EQ(LoadRecentFiles(restarted, listPath), QString());
-    EXPECT_EQ(restarted, app.recentFiles);
+    EXPECT_EQ(restarted, app.state<RecentFiles>());
 }
 
 TEST_F(RecentFilesTest, ListFileIsTheOwnersAloneWhateverTheUmask) {
     const mode_t saved = ::umask(0);
-    AddRecentFile(app.recentFiles, u"/p/a.html"_qs);
-    const QString error = SaveRecentFiles(app.recentFiles, listPath);
+    AddRecentFile(app.state<RecentFiles>(), u"/p/a.html"_qs);
+    const QString error = SaveRecentFiles(app.state<RecentFiles>(), listPath);
     ::umask(saved);
     ASSERT_EQ(error, QString());
     EXPECT_EQ(test::modeOf(listPath), 0600u);
@@ -197,15 +201,15 @@ TEST_F(RecentFilesTest, OddListFilesStillStart) {
 
 TEST_F(RecentFilesTest, OpeningARecentFile) {
     const QString a = doc(u"a.html"_qs, "<p>a</p>");
-    AddRecentFile(app.recentFiles, a);
-    AddRecentFile(app.recentFiles, docs + u"/gone.html"_qs); // entry 2, no such file
+    AddRecentFile(app.state<RecentFiles>(), a);
+    AddRecentFile(app.state<RecentFiles>(), docs + u"/gone.html"_qs); // entry 2, no such file
     editor.setText(u"changed"_qs);
 
     // A file that is gone: nothing happens, not even the prompt, and it stays listed.
     openRecentFile(ctx, 2);
     openRecentFile(ctx, 7);
     EXPECT_TRUE(ui.shown().isEmpty());
-    EXPECT_EQ(app.recentFiles.entries[2].name, u"gone.html"_qs);
+    EXPECT_EQ(app.state<RecentFiles>().entries[2].name, u"gone.html"_qs);
 
     ui.addAnswer(Answer::Cancel);
     openRecentFile(ctx, 3);
@@ -216,18 +220,18 @@ TEST_F(RecentFilesTest, OpeningARecentFile) {
     openRecentFile(ctx, 3);
     EXPECT_EQ(editor.text(), u"<p>a</p>"_qs);
     EXPECT_EQ(app.fileName, a);
-    EXPECT_EQ(namesOf(app.recentFiles),
+    EXPECT_EQ(namesOf(app.state<RecentFiles>()),
               (QStringList{u""_qs, u""_qs, u"gone.html"_qs, u"a.html"_qs}));
     EXPECT_EQ(ui.messages().size(), 2); // the two prompts, no error
 }
 
 TEST_F(RecentFilesTest, ForgettingTheList) {
-    AddRecentFile(app.recentFiles, u"/p/a.html"_qs);
-    ASSERT_EQ(SaveRecentFiles(app.recentFiles, listPath), QString());
+    AddRecentFile(app.state<RecentFiles>(), u"/p/a.html"_qs);
+    ASSERT_EQ(SaveRecentFiles(app.state<RecentFiles>(), listPath), QString());
     const CommandDef* command = findCommand(u"DelLastClick"_qs);
     ASSERT_TRUE(command && command->run);
     command->run(ctx);
-    EXPECT_FALSE(app.recentFiles.hasAny());
+    EXPECT_FALSE(app.state<RecentFiles>().hasAny());
     EXPECT_FALSE(QFileInfo::exists(listPath));
     // After a restart the list is empty.
     RecentFiles restarted;

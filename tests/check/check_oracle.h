@@ -8,19 +8,37 @@
 // like its marker, and is not searched for markers of its kind again; styles are restored before
 // scripts, so that a script inside a style comes back; a block marker's ">" ends neither a tag
 // begun before the marker nor a value, so that a block inside an attribute value comes back as it
-// was; an unquoted value ends at a line break as at a blank. Only for tests and the fuzz target, on
-// small documents.
+// was; an unquoted value ends at white space. And the rules that keep real pages whole: comments
+// and processing instructions are taken out like blocks and come back as they were; the "<" and
+// ">" of running text stand in for themselves until the end; blocks, comments and text come back
+// only after the empty-element removal and the restoring of disabled tags; an opening of a kind
+// is its name behind "<" followed by ">", white space or "/", not closed in itself, a closing may
+// have white space before its ">", an unpaired link is reported but kept; white space after "=" is
+// passed over, a value in single quotes is taken whole, every value of a tag alike, a double quote
+// inside a value written "&quot;"; an element of white space leaves its white space; a new
+// declaration goes behind an XML declaration. Only for tests and the fuzz target, on small
+// documents.
 
-#include "app/documents.h"
+#include "editor/generatormeta.h"
 #include "editor/textbuffer.h"
 #include "editor/textutil.h"
 #include "lang/messages.h"
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
 namespace brelto::oracle {
+
+using namespace Qt::StringLiterals;
+
+inline QString trimLeft(const QString& s) {
+    qsizetype b = 0;
+    while (b < s.size() && s[b].unicode() <= u' ')
+        ++b;
+    return s.mid(b);
+}
 
 inline QString trimD(const QString& s) {
     qsizetype b = 0, e = s.size();
@@ -60,7 +78,8 @@ struct Run {
     int language = kEnglish;
     QString CheckReport;
     int EmptyTagCount = 0;
-    std::vector<QString> scriptBlocks, styleBlocks;
+    std::vector<QString> scriptBlocks, styleBlocks, comments;
+    bool textBrackets = false;
     int editorLength = 0;
 };
 
@@ -114,12 +133,13 @@ inline QString ProtectBlocks(QString text, int kind, Run& run) {
 
 // For every index from 0 upward, the first marker outside the blocks restored so far
 // replaced (the mends: a block comes back once, and what a restore put in is never
-// searched again).
-inline QString RestoreBlocks(QString text, int kind, const Run& run) {
-    const std::vector<QString>& list = kind == 0 ? run.scriptBlocks : run.styleBlocks;
+// searched again). Blocks come back behind a line break, comments as they were.
+inline QString restoreMarkers(QString text, const QString& kindWord,
+                              const std::vector<QString>& list, bool lineBreak) {
     std::vector<bool> restored(text.size(), false);
     for (int n = 0; n < int(list.size()); ++n) {
-        const QString m = marker(kind, n);
+        const QString m =
+            QStringLiteral("<!--") + kindWord + QString::number(n) + QStringLiteral("-->");
         int p = 1;
         for (;;) {
             const int q = pos(m, text, p);
@@ -128,7 +148,7 @@ inline QString RestoreBlocks(QString text, int kind, const Run& run) {
                 p = q + 1;
                 continue;
             }
-            const QString by = QStringLiteral("\r\n") + list[n];
+            const QString by = (lineBreak ? QStringLiteral("\r\n") : QString()) + list[n];
             text = text.left(q - 1) + by + text.mid(q - 1 + m.size());
             restored.erase(restored.begin() + (q - 1), restored.begin() + (q - 1 + m.size()));
             restored.insert(restored.begin() + (q - 1), by.size(), true);
@@ -136,6 +156,16 @@ inline QString RestoreBlocks(QString text, int kind, const Run& run) {
         }
     }
     return text;
+}
+
+inline QString RestoreBlocks(QString text, int kind, const Run& run) {
+    return restoreMarkers(std::move(text),
+                          kind == 0 ? QStringLiteral("script") : QStringLiteral("style"),
+                          kind == 0 ? run.scriptBlocks : run.styleBlocks, true);
+}
+
+inline QString RestoreComments(QString text, const Run& run) {
+    return restoreMarkers(std::move(text), QStringLiteral("comment"), run.comments, false);
 }
 
 inline bool IsInsideTag(const QString& text, int q) {
@@ -147,10 +177,13 @@ inline bool IsInsideTag(const QString& text, int q) {
     return gt < lt;
 }
 
-// The length of the block marker ("<!--script" or "<!--style" in any letter case, one
-// or more digits, "-->") that begins at position k, 0 when none begins there.
-inline int markerAt(const QString& s, int k) {
-    for (const QString& kind : {QStringLiteral("<!--script"), QStringLiteral("<!--style")}) {
+// The length of the marker ("<!--script", "<!--style" or, unless `blocksOnly`,
+// "<!--comment" in any letter case, one or more digits, "-->") that begins at position k,
+// 0 when none begins there.
+inline int markerAt(const QString& s, int k, bool blocksOnly = false) {
+    for (const QString& kind : {QStringLiteral("<!--script"), QStringLiteral("<!--style"),
+                                QStringLiteral("<!--comment")}) {
+        if (blocksOnly && kind == QStringLiteral("<!--comment")) continue;
         if (asciiLower(s.mid(k - 1, kind.size())) != kind) continue;
         int d = k + int(kind.size()); // the first digit's position
         const int digits = d;
@@ -162,8 +195,8 @@ inline int markerAt(const QString& s, int k) {
     return 0;
 }
 
-// The first ">" at or after position `from`, passing over every block marker that
-// begins there or later; 0 for none.
+// The first ">" at or after position `from`, passing over every marker that begins
+// there or later; 0 for none.
 inline int tagEnd(const QString& s, int from) {
     for (int k = std::max(from, 1); k <= s.size();) {
         if (const int m = markerAt(s, k)) {
@@ -174,6 +207,109 @@ inline int tagEnd(const QString& s, int from) {
         ++k;
     }
     return 0;
+}
+
+// Comments ("<!--" to "-->", passing over block markers) and processing instructions ("<?"
+// to the tag's end) become "<!--comment" n "-->", in text order; the first one without its
+// end stops the search.
+inline QString ProtectComments(QString text, Run& run) {
+    run.comments.clear();
+    int p = 1;
+    for (;;) {
+        const int s = posCase(QStringLiteral("<"), text, p);
+        if (s == 0 || s == text.size()) break;
+        int last = 0; // the comment's last character
+        if (text[s] == u'?') {
+            last = tagEnd(text, s + 2);
+            if (last == 0) break;
+        } else if (text.mid(s - 1, 4) == QStringLiteral("<!--")) {
+            if (const int m = markerAt(text, s, true)) {
+                p = s + m;
+                continue;
+            }
+            for (int k = s + 4; k <= text.size();) {
+                if (const int m = markerAt(text, k, true)) {
+                    k += m;
+                    continue;
+                }
+                if (text.mid(k - 1, 3) == QStringLiteral("-->")) {
+                    last = k + 2;
+                    break;
+                }
+                ++k;
+            }
+            if (last == 0) break;
+        } else {
+            p = s + 1;
+            continue;
+        }
+        const QString m = QStringLiteral("<!--comment") + QString::number(run.comments.size()) +
+                          QStringLiteral("-->");
+        run.comments.push_back(text.mid(s - 1, last - s + 1));
+        text = text.left(s - 1) + m + text.mid(last);
+        p = s + int(m.size());
+    }
+    return text;
+}
+
+inline bool letter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Whether the "<" at position s can start a tag by what follows it: a letter, "/", "!",
+// "?", or blanks, a name, blanks and ">".
+inline bool tagStart(const QString& t, int s) {
+    if (s >= t.size()) return false;
+    const QChar c = t[s];
+    if (letter(c) || c == u'/' || c == u'!' || c == u'?') return true;
+    int k = s + 1; // position of the character behind the "<" and the blanks
+    while (k <= t.size() && t[k - 1] == u' ')
+        ++k;
+    if (k == s + 1) return false;
+    if (k <= t.size() && t[k - 1] == u'/') ++k;
+    if (k > t.size() || !letter(t[k - 1])) return false;
+    while (k <= t.size() && (letter(t[k - 1]) || (t[k - 1] >= u'0' && t[k - 1] <= u'9')))
+        ++k;
+    while (k <= t.size() && t[k - 1] == u' ')
+        ++k;
+    return k <= t.size() && t[k - 1] == u'>';
+}
+
+// Every "<" and ">" of running text becomes its stand-in (U+FDD0, U+FDD1), unless the text
+// holds one already.
+inline QString ProtectTextBrackets(QString text, bool* done = nullptr) {
+    if (done) *done = false;
+    if (text.contains(QChar(0xFDD0)) || text.contains(QChar(0xFDD1))) return text;
+    int lastTagGt = -5;
+    bool changed = false;
+    for (int k = 1; k <= text.size(); ++k) {
+        if (text[k - 1] == u'>') {
+            if (k == lastTagGt + 1) {
+                lastTagGt = k;
+            } else {
+                text[k - 1] = QChar(0xFDD1);
+                changed = true;
+            }
+            continue;
+        }
+        if (text[k - 1] != u'<') continue;
+        int last = k;
+        while (last < text.size() && text[last] == u'<')
+            ++last;
+        if (tagStart(text, last)) {
+            const int gt = tagEnd(text, k + 1);
+            if (gt == 0) break;
+            lastTagGt = gt;
+            k = gt;
+        } else {
+            for (int j = k; j <= last; ++j)
+                text[j - 1] = QChar(0xFDD0);
+            changed = true;
+            k = last;
+        }
+    }
+    if (done) *done = changed;
+    return text;
 }
 
 inline QString FirstTag(const QString& s) {
@@ -187,34 +323,39 @@ inline QString FirstTag(const QString& s) {
     return s.mid(lt, end - lt);
 }
 
-// The first of a blank, CR and LF at or after position `from`; 0 for none.
-inline int blankOrLineBreak(const QString& s, int from) {
-    int first = 0;
-    for (const QString& c : {QStringLiteral(" "), QStringLiteral("\r"), QStringLiteral("\n")}) {
-        const int at = posCase(c, s, from);
-        if (at != 0 && (first == 0 || at < first)) first = at;
-    }
-    return first;
+inline bool tagSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+}
+
+// The first white space at or after position `from`; 0 for none.
+inline int whiteAt(const QString& s, int from) {
+    for (int k = std::max(from, 1); k <= s.size(); ++k)
+        if (tagSpace(s[k - 1])) return k;
+    return 0;
 }
 
 inline QString RewriteTag(const QString& s) {
     QString tag = FirstTag(s);
-    QString values[11];
+    std::vector<QString> values;
     std::vector<int> placeholderAt; // from 1, in the tag as it is at the time
-    int last = -1;
     int p = 1;
     for (;;) {
         const int e = int(tag.indexOf(u'=', p - 1)) + 1;
         if (e == 0) break;
-        ++last;
-        const int i = last;
+        const int i = int(values.size());
+        int v = e + 1; // the value's first character, white space passed over
+        while (v <= tag.size() && tagSpace(tag[v - 1]))
+            ++v;
         int start = 0, end = 0; // the value is tag[start .. end - 1]
-        if (e + 1 <= tag.size() && tag[e] == u'"') {
-            start = e + 2;
-            end = posCase(QStringLiteral("\""), tag, start);
+        int cut = 0;            // the last character the placeholder replaces
+        if (v <= tag.size() && (tag[v - 1] == u'"' || tag[v - 1] == u'\'')) {
+            start = v + 1;
+            end = posCase(QString(tag[v - 1]), tag, start);
+            cut = end;
         } else {
-            start = e + 1;
-            end = blankOrLineBreak(tag, start);
+            start = v;
+            end = whiteAt(tag, start);
+            cut = end - 1;
         }
         if (end == 0) {
             const int paren = posCase(QStringLiteral(")"), tag, start);
@@ -222,13 +363,14 @@ inline QString RewriteTag(const QString& s) {
                 end = paren + 1;
             else
                 end = tagEnd(tag, start);
+            cut = end - 1;
         }
         if (end == 0) break;
-        values[i] = tag.mid(start - 1, end - start);
-        tag = tag.left(start - 1) + QStringLiteral("param") + QString::number(i) + tag.mid(end - 1);
-        placeholderAt.push_back(start);
-        p = start + 2;
-        if (!(i < 10)) break;
+        values.push_back(tag.mid(start - 1, end - start));
+        const QString placeholder = QStringLiteral("param") + QString::number(i);
+        tag = tag.left(e) + placeholder + tag.mid(cut);
+        placeholderAt.push_back(e + 1);
+        p = e + 1 + int(placeholder.size());
     }
     tag = asciiLower(tag);
     for (int& at : placeholderAt)
@@ -236,7 +378,9 @@ inline QString RewriteTag(const QString& s) {
     tag.remove(u'"');
     for (int k = int(placeholderAt.size()) - 1; k >= 0; --k) {
         const QString placeholder = QStringLiteral("param") + QString::number(k);
-        tag = tag.left(placeholderAt[k] - 1) + u'"' + values[k] + u'"' +
+        QString value = values[k];
+        value.replace(u'"', QStringLiteral("&quot;"));
+        tag = tag.left(placeholderAt[k] - 1) + u'"' + value + u'"' +
               tag.mid(placeholderAt[k] - 1 + placeholder.size());
     }
     return tag;
@@ -276,19 +420,40 @@ inline QString DisableTag(QString text, int position, const QString& tag) {
     return text;
 }
 
+// The element name of an opening prefix: the letters and digits behind its "<".
+inline QString nameOf(const QString& opening) {
+    int k = 2;
+    while (k <= opening.size() &&
+           (letter(opening[k - 1]) || (opening[k - 1] >= u'0' && opening[k - 1] <= u'9')))
+        ++k;
+    return opening.mid(1, k - 2);
+}
+
 inline QString BalanceTags(QString text, const QString& opening, const QString& closing, Run& run) {
-    std::vector<int> openings, closings;
+    const QString name = nameOf(opening);
+    std::vector<int> openings, closings, closingLength;
     for (int p = 1;;) {
-        const int s = pos(opening, text, p);
+        const int s = pos(QStringLiteral("<") + name, text, p);
         if (s == 0) break;
+        p = s + 1;
+        const int behind = s + 1 + int(name.size()); // the character behind the name
+        if (behind > text.size()) continue;
+        const QChar c = text[behind - 1];
+        if (c != u'>' && c != u'/' && !tagSpace(c)) continue;
+        const int gt = posCase(QStringLiteral(">"), text, behind);
+        if (gt != 0 && text[gt - 2] == u'/') continue; // "<a id=x/>" opens nothing
         openings.push_back(s);
-        p = s + int(opening.size());
     }
     for (int p = 1;;) {
-        const int s = pos(closing, text, p);
+        const int s = pos(QStringLiteral("</") + name, text, p);
         if (s == 0) break;
+        p = s + 1;
+        int k = s + 2 + int(name.size());
+        while (k <= text.size() && tagSpace(text[k - 1]))
+            ++k;
+        if (k > text.size() || text[k - 1] != u'>') continue;
         closings.push_back(s);
-        p = s + int(closing.size());
+        closingLength.push_back(k - s + 1);
     }
     const int no = int(openings.size()), nc = int(closings.size());
     if (no == nc) return text;
@@ -302,7 +467,12 @@ inline QString BalanceTags(QString text, const QString& opening, const QString& 
     QString report;
     for (int k = 0; k < no; ++k) {
         if (pairing[k] != -1) continue;
-        text = DisableTag(text, openings[k], opening);
+        // A link (an "a" opening with "href" before its ">") is only reported.
+        const int gt = posCase(QStringLiteral(">"), text, openings[k]);
+        const QString tag =
+            gt == 0 ? text.mid(openings[k] - 1) : text.mid(openings[k] - 1, gt - openings[k]);
+        if (!(name == QStringLiteral("a") && pos(QStringLiteral("href"), tag, 1) != 0))
+            text[openings[k]] = u'!';
         report += QStringLiteral("\r\n") + message(13, run.language) + u' ' + opening + u' ' +
                   message(12, run.language);
     }
@@ -313,7 +483,8 @@ inline QString BalanceTags(QString text, const QString& opening, const QString& 
         int count = 0;
         for (int l = 0; l < nc; ++l) {
             if (named(l)) continue;
-            text = DisableTag(text, closings[l], closing);
+            text = text.left(closings[l] - 1) + QString(closingLength[l], u' ') +
+                   text.mid(closings[l] - 1 + closingLength[l]);
             ++count;
         }
         report += QStringLiteral("\r\n") + QString::number(count) + message(16, run.language) +
@@ -323,10 +494,14 @@ inline QString BalanceTags(QString text, const QString& opening, const QString& 
     return text;
 }
 
-inline QString CleanHtmlCode(QString text, Run& run) {
+// The analysis up to its end, with blocks, comments and the text's "<" and ">" still
+// taken out.
+inline QString CleanHtmlCodeProtected(QString text, Run& run) {
     const QString saved = GetDocType(text, run.editorLength);
     text = ProtectBlocks(text, 0, run);
     text = ProtectBlocks(text, 1, run);
+    text = ProtectComments(text, run);
+    text = ProtectTextBrackets(text, &run.textBrackets);
     for (int pass = 0; pass < 2; ++pass) {
         text = replaceEvery(text, QStringLiteral("< "), QStringLiteral("<"));
         text = replaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
@@ -341,7 +516,7 @@ inline QString CleanHtmlCode(QString text, Run& run) {
         {u"<o:p>", u""},
         {u"<tr>&nbsp;</tr>", u""},
         {u"<strong></strong>", u""},
-        {u"<strong>\r\n</strong>", u""},
+        {u"<strong>\r\n</strong>", u"\r\n"},
         {u"<strong>&nbsp;</strong>", u"&nbsp;"},
         {u"<strong><br></strong>", u"<br />"},
         {u"<strong><br /></strong>", u"<br />"},
@@ -351,12 +526,12 @@ inline QString CleanHtmlCode(QString text, Run& run) {
         {u"<b>&nbsp;</b>", u"&nbsp;"},
         {u"<b><br /></b>", u"<br />"},
         {u"<b><br></b>", u"<br />"},
-        {u"<b>\r\n</b>", u""},
+        {u"<b>\r\n</b>", u"\r\n"},
         {u"<i></i>", u""},
         {u"<i>&nbsp;</i>", u"&nbsp;"},
         {u"<i><br></i>", u"<br />"},
         {u"<i><br /></i>", u"<br />"},
-        {u"<i>\r\n</i>", u""},
+        {u"<i>\r\n</i>", u"\r\n"},
         {u"<u></u>", u""},
         {u"<u>&nbsp;</u>", u"&nbsp;"},
         {u"<u><br /></u>", u"<br />"},
@@ -376,9 +551,6 @@ inline QString CleanHtmlCode(QString text, Run& run) {
         if (IsInsideTag(text, q)) text = text.left(q - 1) + u' ' + text.mid(q + 1);
         p = q + 2;
     }
-
-    text = RestoreBlocks(text, 1, run);
-    text = RestoreBlocks(text, 0, run);
 
     // The skeleton.
     const auto has = [&text](const char* s) { return pos(QString::fromLatin1(s), text, 1) != 0; };
@@ -418,16 +590,69 @@ inline QString CleanHtmlCode(QString text, Run& run) {
     for (const auto& kind : kinds)
         text = BalanceTags(text, QString::fromLatin1(kind[0]), QString::fromLatin1(kind[1]), run);
 
-    text = replaceEvery(text, QStringLiteral("> <"), QStringLiteral("><"));
+    // "> <" becomes "><" where the tag in front of the blank (from the last "<" before
+    // it) or the one behind it belongs to a block element.
+    static const QStringList blocks = {
+        u"address"_s,  u"base"_s,     u"blockquote"_s, u"body"_s,     u"caption"_s,  u"center"_s,
+        u"col"_s,      u"colgroup"_s, u"dd"_s,         u"div"_s,      u"dl"_s,       u"dt"_s,
+        u"fieldset"_s, u"form"_s,     u"frame"_s,      u"frameset"_s, u"h1"_s,       u"h2"_s,
+        u"h3"_s,       u"h4"_s,       u"h5"_s,         u"h6"_s,       u"head"_s,     u"hr"_s,
+        u"html"_s,     u"li"_s,       u"link"_s,       u"meta"_s,     u"noframes"_s, u"ol"_s,
+        u"p"_s,        u"table"_s,    u"tbody"_s,      u"td"_s,       u"tfoot"_s,    u"th"_s,
+        u"thead"_s,    u"title"_s,    u"tr"_s,         u"ul"_s};
+    const auto nameAt = [&text](int lt) {
+        int k = lt + 1;
+        if (k <= text.size() && text[k - 1] == u'/') ++k;
+        QString name;
+        while (k <= text.size() &&
+               (letter(text[k - 1]) || (text[k - 1] >= u'0' && text[k - 1] <= u'9')))
+            name += text[k++ - 1];
+        return asciiLower(name);
+    };
+    for (int p = 1;;) {
+        const int q = pos(QStringLiteral("> <"), text, p);
+        if (q == 0) break;
+        const int before = int(text.left(q - 1).lastIndexOf(u'<')) + 1;
+        if ((before != 0 && blocks.contains(nameAt(before))) || blocks.contains(nameAt(q + 2))) {
+            text = text.left(q) + text.mid(q + 1);
+            p = q + 2;
+        } else {
+            p = q + 3;
+        }
+    }
 
     if (!trimD(saved).isEmpty()) {
         const int b = pos(QStringLiteral("<!doctype"), text, 1);
         const int e = b == 0 ? 0 : posCase(QStringLiteral(">"), text, b);
         if (e != 0) text = text.left(b - 1) + saved + text.mid(e);
     } else {
-        text = QStringLiteral("<!DOCTYPE html>\r\n") + text;
+        // Behind an XML declaration, which has to stay first.
+        const QString first = QStringLiteral("<!--comment0-->");
+        const QString lead = text.left(text.size() - trimLeft(text).size());
+        if (!run.comments.empty() &&
+            asciiLower(run.comments[0].left(5)) == QStringLiteral("<?xml") &&
+            text.mid(lead.size(), first.size()) == first)
+            text = text.left(lead.size() + first.size()) + QStringLiteral("\r\n<!DOCTYPE html>") +
+                   text.mid(lead.size() + first.size());
+        else
+            text = QStringLiteral("<!DOCTYPE html>\r\n") + text;
     }
     return text;
+}
+
+// What the analysis took out put back: the text's "<" and ">", comments, styles, scripts.
+inline QString RestoreEverything(QString text, const Run& run) {
+    if (run.textBrackets) {
+        text.replace(QChar(0xFDD0), u'<');
+        text.replace(QChar(0xFDD1), u'>');
+    }
+    text = RestoreComments(text, run);
+    text = RestoreBlocks(text, 1, run);
+    return RestoreBlocks(text, 0, run);
+}
+
+inline QString CleanHtmlCode(QString text, Run& run) {
+    return RestoreEverything(CleanHtmlCodeProtected(std::move(text), run), run);
 }
 
 inline void RemoveEmptyElements(EditorOps& editor, const QString& opening, const QString& closing,
@@ -447,7 +672,8 @@ inline void RemoveEmptyElements(EditorOps& editor, const QString& opening, const
         if (content.isEmpty() || content == QStringLiteral("&nbsp") ||
             content == QStringLiteral("&nbsp;")) {
             editor.select(b - 1, c - 1 + int(closing.size()) - (b - 1));
-            editor.replaceSelection(content);
+            // White space stays where the element was.
+            editor.replaceSelection(content.isEmpty() ? text.mid(gt, c - gt - 1) : content);
             ++run.EmptyTagCount;
         }
     }
@@ -458,6 +684,7 @@ inline void MarkDisabledTags(EditorOps& editor, const QString& disabled) {
     const int a = pos(QStringLiteral("<body"), editor.text(), 1);
     const QString prefix = disabled == QStringLiteral("<!iv")    ? QStringLiteral("<d")
                            : disabled == QStringLiteral("<!pan") ? QStringLiteral("<s")
+                           : disabled == QStringLiteral("<!l")   ? QStringLiteral("<u")
                                                                  : QStringLiteral("<t");
     if (a != 0) {
         for (;;) {
@@ -484,22 +711,22 @@ inline QString Paragraph1Click(EditorOps& editor, const QString& fileName, int l
     Run run;
     run.language = language;
     run.editorLength = editor.textLength();
-    editor.setText(CleanHtmlCode(editor.text(), run));
+    editor.setText(CleanHtmlCodeProtected(editor.text(), run));
     static const char* const pairs[][2] = {
         {"<font", "</font>"}, {"<blockquote", "</blockquote>"},
         {"<span", "</span>"}, {"<strike", "</strike>"},
-        {"<a href", "</a>"},  {"<h1", "</h1>"},
-        {"<h2", "</h2>"},     {"<h3", "</h3>"},
-        {"<h4", "</h4>"},     {"<h5", "</h5>"},
-        {"<h6", "</h6>"},
+        {"<h1", "</h1>"},     {"<h2", "</h2>"},
+        {"<h3", "</h3>"},     {"<h4", "</h4>"},
+        {"<h5", "</h5>"},     {"<h6", "</h6>"},
     };
     for (const auto& pair : pairs)
         RemoveEmptyElements(editor, QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1]),
                             run);
     const QString summary = language == kGerman ? QStringLiteral("Leere Tags entfernt.")
                                                 : QStringLiteral("Blank tags removed.");
-    for (const char* disabled : {"<!iv", "<!pan", "<!able", "<!d", "<!r"})
+    for (const char* disabled : {"<!iv", "<!pan", "<!able", "<!d", "<!r", "<!l", "<!body"})
         MarkDisabledTags(editor, QString::fromLatin1(disabled));
+    editor.setText(RestoreEverything(editor.text(), run));
     SetGeneratorMeta(editor);
     QString report = message(32, language) + QStringLiteral("\r\n") + run.CheckReport;
     if (run.EmptyTagCount > 0) report += QStringLiteral("\r\n") + summary;

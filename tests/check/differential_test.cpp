@@ -2,12 +2,12 @@
 // every step on its own, then the whole command.
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "check/htmlcheck.h"
 #include "check_oracle.h"
 #include "docgen.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,15 @@ TEST(CheckDifferential, EachStepMatchesTheLiteralRule) {
         ASSERT_EQ(utf8(RestoreBlocks(doc, BlockKind::Style, blocks)),
                   utf8(oracle::RestoreBlocks(doc, 1, run)));
 
+        const QString commentsFast = ProtectComments(bothFast, blocks);
+        const QString commentsSlow = oracle::ProtectComments(bothFast, run);
+        ASSERT_EQ(utf8(commentsFast), utf8(commentsSlow));
+        ASSERT_EQ(blocks.comment, run.comments);
+        ASSERT_EQ(utf8(RestoreComments(commentsFast, blocks)), utf8(bothFast));
+        ASSERT_EQ(utf8(ProtectTextBrackets(commentsFast)),
+                  utf8(oracle::ProtectTextBrackets(commentsFast)));
+        ASSERT_EQ(utf8(ProtectTextBrackets(doc)), utf8(oracle::ProtectTextBrackets(doc)));
+
         ASSERT_EQ(utf8(rewriteTags(doc)), utf8(oracle::rewriteTags(doc)));
         ASSERT_EQ(utf8(RewriteTag(doc)), utf8(oracle::RewriteTag(doc)));
         ASSERT_EQ(utf8(FirstTag(doc)), utf8(oracle::FirstTag(doc)));
@@ -84,7 +93,7 @@ TEST(CheckDifferential, EachStepMatchesTheLiteralRule) {
         }
         ASSERT_EQ(utf8(fast.report), utf8(slow.CheckReport));
 
-        for (const QString& disabled : {u"<!iv"_s, u"<!d"_s}) {
+        for (const QString& disabled : {u"<!iv"_s, u"<!d"_s, u"<!l"_s}) {
             TextBuffer editor(doc);
             oracle::MarkDisabledTags(editor, disabled);
             ASSERT_EQ(utf8(MarkDisabledTags(doc, disabled)), utf8(editor.text()));

@@ -4,8 +4,10 @@
 // check's kinds in every letter case, with and without attributes, quotes (closed,
 // open, single), line breaks inside tags, missing and surplus closings, script and
 // style blocks (some unterminated, some nested, some inside attribute values),
-// comments, declarations, entities, stray "<" and ">", and text that looks like the
-// check's own markers.
+// comments (some holding tags, markers or "="), processing instructions and XML
+// declarations, declarations, entities, stray "<" and ">" in running text, tags written
+// with blanks, self-closing tags, closings with white space before ">", and text that
+// looks like the check's own markers.
 
 #include <QString>
 #include <random>
@@ -20,6 +22,8 @@ public:
 
     QString document(int pieces) {
         QString out;
+        if (chance(10))
+            out += pick({u"<?xml version=\"1.0\"?>\r\n", u"<?XML x='1'?>", u" <?xml?>"});
         if (chance(30)) out += pick(kDoctypes);
         if (chance(60)) out += pick({u"<html>", u"<HTML lang=de>", u"<html>\r\n", u""});
         if (chance(50)) out += pick({u"<head>", u"<HEAD>\r\n", u""});
@@ -101,7 +105,8 @@ private:
 
     QString word() {
         return pick({u"Text", u"hello", u"Wörter", u"a=b", u"x)", u"param1", u"Param0", u"1<2",
-                     u"a > b", u"\"q\"", u"it's"});
+                     u"a > b", u"\"q\"", u"it's", u"if P<=X then", u"a < b", u"x >> y", u"<< z",
+                     u"a <b c", u"\uFDD0"});
     }
 
     static constexpr const char16_t* kKinds[] = {
@@ -139,7 +144,8 @@ private:
                        u"\""_s;
                 break;
             case 3:
-                out += u"='"_s + pick({u"single quoted", u"One"}) + u"'"_s;
+                out += u"='"_s + pick({u"single quoted", u"One", u"go(\"x\")", u"a>b", u""}) +
+                       pick({u"'", u"'", u""});
                 break;
             case 4:
                 out += u"=\""_s + pick({u"never closed", u"Open"}); // quote left open
@@ -149,7 +155,8 @@ private:
                                       u"<!--scr\"ipt0-->"});
                 break;
             case 6:
-                out += u"= "_s + pick({u"X", u"y"});
+                out += pick({u"= ", u"=\r\n", u" = ", u"=\t"}) +
+                       pick({u"X", u"y", u"\"x.html\"", u"'S q'", u"\"\""});
                 break;
             case 7:
                 out += u"="_s + pick({u"\"A\"\"B\"", u"\"\"", u"=="});
@@ -165,14 +172,14 @@ private:
     QString opening(int k) {
         QString out = u"<"_s + pick({u"", u"", u"", u" ", u"  "}) + name(k);
         if (chance(45)) out += attributes();
-        out += pick({u"", u"", u"", u" ", u"\r\n"});
+        out += pick({u"", u"", u"", u" ", u"\r\n", u"/", u" /"});
         out += u">";
         return out;
     }
 
     QString closing(int k) {
         return u"<"_s + pick({u"", u"", u"", u" "}) + u"/"_s + name(k) +
-               pick({u"", u"", u"", u" "}) + u">"_s;
+               pick({u"", u"", u"", u" ", u"\r\n", u"\t "}) + u">"_s;
     }
 
     QString voidTag() {
@@ -247,6 +254,28 @@ private:
         u"<IMG SRC=<script>s</script>>",
         u"<p <!--scr\"ipt0-->",
         u"<TD WIDTH=10\r\nHEIGHT=20>",
+        u"<!--x=1-->",
+        u"<!-- <DIV> <b> </td> -->",
+        u"<!--<script>s()</script>-->",
+        u"<!-- open",
+        u"<?php echo 'A' ?>",
+        u"<?x",
+        u"<a id=\"s1\"/>",
+        u"<track>",
+        u"<trx>",
+        u"<bx>",
+        u"</a\r\n>",
+        u"< p >",
+        u"< /P>",
+        u"<< b >>",
+        u"<span class=w> </span>",
+        u"<b>\r\n</b>",
+        u"<script>document.write(\"<td>\")</script>",
+        u"<script>w('<style>');s='<SPAN></SPAN>'</script>",
+        u"<!--comment0-->",
+        u"</b> <i>",
+        u"</p> <p>",
+        u"<pre> <b>",
     };
 
     template <typename List> QString pick(const List& list) {

@@ -2,10 +2,10 @@
 // the command as the user meets it.
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "check/htmlcheck.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,8 @@ TEST(CheckReplacements, TableRowsInOrder) {
         {u"<strong><br></strong>"_s, u"<br />"_s}, // row 1 first, then row 9
         {u"<b>&nbsp;</b>"_s, u"&nbsp;"_s},
         {u"<u>\r\n</u>"_s, u"<br />"_s},
-        {u"<b>\r\n</b>|<i>\r\n</i>|<strong>\r\n</strong>"_s, u"||"_s},
+        // An element of white space leaves its white space.
+        {u"<b>\r\n</b>|<i>\r\n</i>|<strong>\r\n</strong>"_s, u"\r\n|\r\n|\r\n"_s},
         {u"<<<"_s, u"<<"_s},   // one pass: the result is not searched again
         {u"> > >"_s, u">>"_s}, // row 2, then row 28
         {u"<strong> <strong>"_s, u"<strong>"_s},
@@ -181,10 +182,12 @@ TEST(CheckTags, RewriteEveryTag) {
         {u"<A HREF=\"Page.HTML\" TITLE=\"Two Words\">"_s,
          u"<a href=\"Page.HTML\" title=\"Two Words\">"_s},
         {u"<a href=\"x.php?A=1&B=2\">"_s, u"<a href=\"x.php?A=1&B=2\">"_s},
-        {u"<P TITLE='Two Words'>"_s, u"<p title=\"'Two\" words'>"_s},
+        // Single quotes hold a value as double quotes do; every value of a tag is
+        // treated alike, however many there are.
+        {u"<P TITLE='Two Words'>"_s, u"<p title=\"Two Words\">"_s},
         {u"<p a=A b=B c=C d=D e=E f=F g=G h=H i=I j=J k=K l=\"L L\" m=M>"_s,
          u"<p a=\"A\" b=\"B\" c=\"C\" d=\"D\" e=\"E\" f=\"F\" g=\"G\" h=\"H\" i=\"I\" j=\"J\" "
-         u"k=\"K\" l=l l m=m>"_s},
+         u"k=\"K\" l=\"L L\" m=\"M\">"_s},
         {u"<BR>"_s, u"<br />"_s},
         {u"<HR>"_s, u"<hr />"_s},
         {u"<INPUT TYPE=text>"_s, u"<input type=\"text\" />"_s},
@@ -243,17 +246,19 @@ TEST(CheckBalance, PairsAndRepairs) {
          u"\r\nFor <div  closing Tag(s) missing.\r\n1</div> missing"_s},
         {u"<div>a</div></div>"_s, u"<div"_s, u"</div>"_s, u"<div>a</div>      "_s,
          u"\r\n1 redundant</div> deleted."_s},
-        // A bold tag with attributes is no "<b>": its closing is surplus.
-        {u"<b class=x>y</b>"_s, u"<b>"_s, u"</b>"_s, u"<b class=x>y    "_s,
-         u"\r\n1 redundant</b> deleted."_s},
-        {u"<a>x</a>"_s, u"<a "_s, u"</a>"_s, u"<a>x    "_s, u"\r\n1 redundant</a> deleted."_s},
-        {u"<TRACK><tr></tr>"_s, u"<tr"_s, u"</tr>"_s, u"<!rACK><tr></tr>"_s,
-         u"\r\nFor <tr  closing Tag(s) missing.\r\n1</tr> missing"_s},
+        // An opening is the name behind "<" and then ">", white space or "/", with or
+        // without attributes, in any letter case; a longer name is another element.
+        {u"<b class=x>y</b>"_s, u"<b>"_s, u"</b>"_s, u"<b class=x>y</b>"_s, {}},
+        {u"<a>x</a>"_s, u"<a "_s, u"</a>"_s, u"<a>x</a>"_s, {}},
+        {u"<TRACK><tr></tr>"_s, u"<tr"_s, u"</tr>"_s, u"<TRACK><tr></tr>"_s, {}},
         // A closing in front of every opening stays when openings outnumber closings.
         {u"</b><b><b>"_s, u"<b>"_s, u"</b>"_s, u"</b><!><!>"_s,
          u"\r\nFor <b>  closing Tag(s) missing.\r\nFor <b>  closing Tag(s) missing.\r\n1</b> "
          u"missing"_s},
-        {u"<a href=x><a name=y>z</a>"_s, u"<a "_s, u"</a>"_s, u"<! href=x><a name=y>z</a>"_s,
+        // An unpaired link is reported but kept: disabling it would lose the link.
+        {u"<a href=x><a name=y>z</a>"_s, u"<a "_s, u"</a>"_s, u"<a href=x><a name=y>z</a>"_s,
+         u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
+        {u"<a name=y><a name=z>z</a>"_s, u"<a "_s, u"</a>"_s, u"<! name=y><a name=z>z</a>"_s,
          u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
     };
     for (const Case& c : cases) {
@@ -289,6 +294,9 @@ TEST(CheckBalance, MarkDisabledTags) {
         {u"<!able><body><!able>"_s, u"<!able"_s, u"<!able><body><table><!CheckThis>"_s},
         {u" <!iv>x "_s, u"<!iv"_s, u"<!iv>x"_s},    // no body: only trimmed
         {u"<body><!r"_s, u"<!r"_s, u"<body><tr"_s}, // no ">": restored, no marker
+        // Lists and table bodies are structure too.
+        {u"<body><!l class=a><!body>"_s, u"<!l"_s, u"<body><ul class=a><!CheckThis><!body>"_s},
+        {u"<body><!l class=a><!body>"_s, u"<!body"_s, u"<body><!l class=a><tbody><!CheckThis>"_s},
         // Two openings before one ">" each put a marker behind it.
         {u"<body><!d <!d>"_s, u"<!d"_s, u"<body><td <td><!CheckThis><!CheckThis>"_s},
         // The body is found in the text as it was and searched from in the trimmed text.
@@ -308,13 +316,14 @@ TEST(CheckEmptyElements, Removal) {
         {u"xx<span class=a> &nbsp; </span>"_s, u"<span"_s, u"</span>"_s, u"xx&nbsp;"_s, 1},
         {u"xx<h1>&nbsp</h1>"_s, u"<h1"_s, u"</h1>"_s, u"xx&nbsp"_s, 1},
         {u"xx<h1>&NBSP;</h1>"_s, u"<h1"_s, u"</h1>"_s, u"xx<h1>&NBSP;</h1>"_s, 0},
-        {u"xx<font> </font>"_s, u"<font"_s, u"</font>"_s, u"xx"_s, 1},
+        // White space stays where the element was.
+        {u"xx<font> </font>"_s, u"<font"_s, u"</font>"_s, u"xx "_s, 1},
         // The next search starts two characters behind the removed element's start.
         {u"xx<font></font><font></font>"_s, u"<font"_s, u"</font>"_s, u"xx<font></font>"_s, 1},
         {u"<h2></h2>"_s, u"<h2"_s, u"</h2>"_s, u"<h2></h2>"_s, 0},
         {u"x<h2></h2>"_s, u"<h2"_s, u"</h2>"_s, u"x<h2></h2>"_s, 0},
         {u"xx<font><font></font></font>"_s, u"<font"_s, u"</font>"_s, u"xx<font></font>"_s, 1},
-        {u"xx<a href=x>\r\n</a>"_s, u"<a href"_s, u"</a>"_s, u"xx"_s, 1},
+        {u"xx<a href=x>\r\n</a>"_s, u"<a href"_s, u"</a>"_s, u"xx\r\n"_s, 1},
         {u"xx<font x"_s, u"<font"_s, u"</font>"_s, u"xx<font x"_s, 0},
     };
     for (const Case& c : cases) {
@@ -448,10 +457,10 @@ TEST(CheckCommand, EdgeCasesOfTheWholeCheck) {
          u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
          u"\"http://www.w3.org/TR/html4/loose.dtd\">\r\n<html><head>"
          u"<meta name=GENERATOR content=Brelto></head><body></body></html>"_s},
-        // Text inside a script is left alone by the rewriting, but its tags are counted.
+        // Text inside a script is left alone, and its tags are not counted.
         {u"<html><head></head><body><script>X = \"<B>\";</script></body></html>"_s,
          u"<!DOCTYPE html>\r\n<html><head><meta name=GENERATOR content=Brelto>\r\n</head><body>"
-         u"\r\n<script>X = \"<!>\";</script></body></html>"_s},
+         u"\r\n<script>X = \"<B>\";</script></body></html>"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(runCheck(c.text).text), utf8(c.expected)) << utf8(c.text);
@@ -485,6 +494,87 @@ TEST(CheckCommand, BlocksAndValuesComeBackWhole) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(runCheck(c.text).text), utf8(c.expected)) << utf8(c.text);
+}
+
+// Real pages: what the check must leave as it is, and the sloppy markup it still
+// repairs. Each body goes between the same head and end; the report must list no repair
+// unless the case names one.
+TEST(CheckCommand, DoesNoHarmToRealPages) {
+    struct Case {
+        QString body, expected, report;
+    };
+    const Case cases[] = {
+        // Openings with attributes, in any letter case, pair with their closings; a
+        // longer name is another element; "<a .../>" opens nothing; a closing may have
+        // white space in front of its ">".
+        {u"<em class=\"x\">a</em> b <B CLASS=x>c</B> <I\r\nid=y>d</I>"_s,
+         u"<em class=\"x\">a</em> b <b class=\"x\">c</b> <i id=\"y\">d</i>"_s,
+         {}},
+        {u"<a>x</a><a id=\"s1\"/><a href=\"y\">L</a\r\n> M"_s,
+         u"<a>x</a><a id=\"s1\"/><a href=\"y\">L</a > M"_s,
+         {}},
+        {u"<table><tr><td><video><track src=a></video></td></tr></table>"_s,
+         u"<table><tr><td><video><track src=\"a\"></video></td></tr></table>"_s,
+         {}},
+        {u"<b>x</b><br><body>"_s, u"<b>x</b><br /><body>"_s, {}},
+        // Really unpaired openings and closings are still repaired and reported.
+        {u"<em class=x>a<em>b</em>"_s, u"<!m class=\"x\">a<em>b</em>"_s,
+         u"\r\nFor <em>  closing Tag(s) missing.\r\n1</em> missing"_s},
+        {u"<b>a</b></B >"_s, u"<b>a</b>    "_s, u"\r\n1 redundant</b> deleted."_s},
+        // An unclosed list keeps its opening, marked; an empty link stays a link.
+        {u"<ul class=\"x\"><li>a</li><ul><li>b</li></ul><a href=\"y\"></a>"_s,
+         u"<ul class=\"x\"><!CheckThis><li>a</li><ul><li>b</li></ul><a href=\"y\"></a>"_s,
+         u"\r\nFor <ul  closing Tag(s) missing.\r\n1</ul> missing"_s},
+        // An unclosed link is reported, not disabled: its text would lose the link.
+        {u"<ul><li><a href=\"f\">Try</li></ul>"_s, u"<ul><li><a href=\"f\">Try</li></ul>"_s,
+         u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
+        // Script and style blocks are neither balanced nor rewritten.
+        {u"<script>document.write(\"<td>\"); a = \"> <\";</script><p>x</p>"_s,
+         u"\r\n<script>document.write(\"<td>\"); a = \"> <\";</script><p>x</p>"_s,
+         {}},
+        {u"<script>w('<style>'); s='<SPAN></SPAN>'</script><b>x</b>"_s,
+         u"\r\n<script>w('<style>'); s='<SPAN></SPAN>'</script><b>x</b>"_s,
+         {}},
+        // Comments and processing instructions stay exactly as they are.
+        {u"<!--x=1--><p>a</p><!-- <DIV> Old=Value --><?php echo 'A' ?>"_s,
+         u"<!--x=1--><p>a</p><!-- <DIV> Old=Value --><?php echo 'A' ?>"_s,
+         {}},
+        // A "<" that cannot start a tag is text, and so is a ">" outside a tag; a tag
+        // written with blanks, and a doubled "<" or ">", are still repaired.
+        {u"if P<=X then a < b and c > d, e >> f"_s, u"if P<=X then a < b and c > d, e >> f"_s, {}},
+        {u"< p >x< /p ><<b>>y</b>"_s, u"<p>x</p><b>y</b>"_s, {}},
+        // White space after "=" is passed over.
+        {u"<a href= \"x.html\">L</a><p class=\r\n\"A B\">"_s,
+         u"<a href=\"x.html\">L</a><p class=\"A B\">"_s,
+         {}},
+        // A value in single quotes is taken whole and written in double quotes.
+        {u"<a onclick='go(\"x\")' TITLE='Two Words'>L</a>"_s,
+         u"<a onclick=\"go(&quot;x&quot;)\" title=\"Two Words\">L</a>"_s,
+         {}},
+        // An element of white space leaves its white space behind.
+        {u"ls<span class=\"w\"> </span>pypy<b>\r\n</b>q<span>&nbsp;</span>"_s,
+         u"ls pypy\r\nq&nbsp;"_s,
+         {}},
+    };
+    const QString head = u"<!DOCTYPE html>\r\n<html><head><meta name=GENERATOR "
+                         u"content=Brelto>\r\n</head><body>"_s;
+    for (const Case& c : cases) {
+        const Checked r = runCheck(u"<html><head></head><body>"_s + c.body + u"</body></html>"_s);
+        EXPECT_EQ(utf8(r.text), utf8(head + c.expected + u"</body></html>"_s)) << utf8(c.body);
+        ASSERT_EQ(r.shown.size(), 1);
+        const QString heading = u"Code check finished.\r\n"_s;
+        QString report = r.shown.front().sliced(heading.size());
+        if (report.endsWith(u"\r\nBlank tags removed."_s)) report.chop(21);
+        EXPECT_EQ(utf8(report), utf8(c.report)) << utf8(c.body);
+    }
+}
+
+TEST(CheckCommand, NewDeclarationGoesBehindAnXmlDeclaration) {
+    const Checked r = runCheck(u"<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<html><head></head>"
+                               u"<body></body></html>"_s);
+    EXPECT_EQ(utf8(r.text), utf8(u"<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<!DOCTYPE html>\r\n"
+                                 u"<html><head><meta name=GENERATOR content=Brelto>\r\n</head>"
+                                 u"<body></body></html>"_s));
 }
 
 TEST(CheckBlocks, EachBlockComesBackOnce) {
@@ -558,8 +648,11 @@ TEST(CheckCommand, BadInputFinishesWithAReport) {
     for (int i = 0; i < 20000; ++i)
         quote += u" y=<i "_s;
     const QString line = QString(200000, u'x') + u"<P CLASS=A>"_s.repeated(50000);
-    for (const QString& text :
-         {binary, u"<"_s, u">"_s, u"<a href=x"_s, quote, nested, attributes, line}) {
+    // Unclosed links without a ">", comments without an end, and "<" of running text.
+    const QString links = u"<a href "_s.repeated(50000), comments = u"<!-- <?"_s.repeated(50000),
+                  brackets = u"a < b > c <<< d >> "_s.repeated(50000);
+    for (const QString& text : {binary, u"<"_s, u">"_s, u"<a href=x"_s, quote, nested, attributes,
+                                line, links, comments, brackets}) {
         const Checked r = runCheck(text);
         ASSERT_EQ(r.shown.size(), 1);
         EXPECT_TRUE(r.shown.front().startsWith(u"Code check finished."_s));

@@ -38,6 +38,6 @@ expect_report '100,000 unclosed divs' "$tmp/unclosed.htm"
 
 awk 'BEGIN { printf "<body><p"; for (i = 0; i < 10000; i++) printf " a%d=V%d", i, i; printf ">x</p>"; }' >"$tmp/attributes.htm"
 expect_report '10,000 attribute values' "$tmp/attributes.htm"
-grep -q 'a10="V10" a11=v11 ' "$tmp/out" || { echo "FAIL: the twelfth value is not lower-cased"; fails=$((fails + 1)); }
+grep -q 'a10="V10" a11="V11" ' "$tmp/out" && grep -q 'a9999="V9999">' "$tmp/out" || { echo "FAIL: a value from the twelfth on is not quoted as the others"; fails=$((fails + 1)); }
 
 [[ $fails -eq 0 ]] || exit 1

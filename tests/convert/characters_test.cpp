@@ -2,10 +2,10 @@
 #include "session.h"
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "convert_oracle.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "lang/messages.h"
 
 #include <QRandomGenerator>

@@ -10,8 +10,8 @@
 // tests and the fuzz targets, on small documents.
 
 #include "../check/check_oracle.h"
-#include "app/interaction.h"
 #include "editor/editorops.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 #include <QString>

@@ -2,10 +2,10 @@
 // fast versions against the literal ones (linebreaks_oracle.h) on generated texts.
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "convert/linebreaks.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "linebreaks_gen.h"
 #include "linebreaks_oracle.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
 
 namespace brelto {
 

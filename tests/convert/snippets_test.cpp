@@ -2,10 +2,10 @@
 #include "session.h"
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "dialogs/doctype.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "lang/messages.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST(DocTypeCommand, DeclarationInFrontAndTheNamespaceForXhtml) {
         Doctype1Click(r.ctx);
         EXPECT_EQ(utf8(r.editor.text()), utf8(c.expected)) << c.dtype;
         EXPECT_EQ(r.ui.messages(), c.messages) << c.dtype;
-        EXPECT_EQ(r.app.docType.Language, c.language);
+        EXPECT_EQ(r.app.state<DocTypeModel>().Language, c.language);
         EXPECT_EQ(r.editor.selStart(), 0);
         EXPECT_EQ(r.editor.selLength(), 0);
         EXPECT_EQ(r.editor.undoDepth(), 1) << c.dtype;
@@ -108,7 +108,7 @@ TEST(DocTypeCommand, DialogChoiceTwiceAndCancel) {
     r.ui.setField(u"RadioGroup1"_s, u"1"_s);
     r.ui.setField(u"RadioGroup2"_s, u"1"_s);
     Doctype1Click(r.ctx);
-    EXPECT_EQ(r.app.docType.DType, 12);
+    EXPECT_EQ(r.app.state<DocTypeModel>().DType, 12);
     const QString once = r.editor.text();
     EXPECT_TRUE(once.startsWith(DocTypeText(12) + u"\r\n<html xmlns="_s));
     Doctype1Click(r.ctx); // twice: two declarations at the top
@@ -116,16 +116,16 @@ TEST(DocTypeCommand, DialogChoiceTwiceAndCancel) {
 
     // Every showing starts from HTML 4 Transitional.
     Session defaults(u"<html>"_s, 0, 0);
-    defaults.app.docType.RadioGroup1 = 2;
+    defaults.app.state<DocTypeModel>().RadioGroup1 = 2;
     Doctype1Click(defaults.ctx);
-    EXPECT_EQ(defaults.app.docType.DType, 1);
+    EXPECT_EQ(defaults.app.state<DocTypeModel>().DType, 1);
     EXPECT_EQ(defaults.editor.text(), DocTypeText(1) + u"\r\n<html>"_s);
 
     Session cancelled(u"<html>"_s, 2, 1);
-    cancelled.app.docType.DType = 12;
+    cancelled.app.state<DocTypeModel>().DType = 12;
     cancelled.ui.setCancelDialogs(true);
     Doctype1Click(cancelled.ctx);
-    EXPECT_EQ(cancelled.app.docType.DType, 0);
+    EXPECT_EQ(cancelled.app.state<DocTypeModel>().DType, 0);
     EXPECT_EQ(cancelled.editor.text(), u"<html>"_s);
     EXPECT_FALSE(cancelled.editor.modified());
     EXPECT_TRUE(cancelled.ui.messages().isEmpty());

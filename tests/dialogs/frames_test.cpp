@@ -1,6 +1,6 @@
 // The frameset and inline-frame dialogs: the page and the element their OK builds.
 
-#include "app/scriptedinteraction.h"
+#include "kernel/scriptedinteraction.h"
 #include "dialogs/frames.h"
 #include "editor/textbuffer.h"
 

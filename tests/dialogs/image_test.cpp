@@ -1,7 +1,7 @@
 // The image dialog's model: the markup OK builds, the image-map coordinates from the
 // slider, the fields and the mouse, what the preview draws, and the failed load.
 
-#include "app/scriptedinteraction.h"
+#include "kernel/scriptedinteraction.h"
 #include "dialogs/image.h"
 #include "editor/textbuffer.h"
 

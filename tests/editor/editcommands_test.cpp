@@ -1,9 +1,9 @@
 #include "editor/editcommands.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
 #include "editor_test_util.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +55,11 @@ TEST_F(EditCommands, FindThenFindNextWrapsAfterAMatchAtTheEnd) {
 
     findRequest(ctx, u"ab"_s, false, false);
     EXPECT_EQ(selection(), "0+2");
-    EXPECT_EQ(app.search.lastSearchText, u"ab"_s);
-    EXPECT_EQ(app.search.nextSearchStart, 2);
+    EXPECT_EQ(app.state<SearchState>().lastSearchText, u"ab"_s);
+    EXPECT_EQ(app.state<SearchState>().nextSearchStart, 2);
     findNext(ctx);
     EXPECT_EQ(selection(), "2+2");
-    EXPECT_EQ(app.search.nextSearchStart, 4);
+    EXPECT_EQ(app.state<SearchState>().nextSearchStart, 4);
     findNext(ctx);
     EXPECT_EQ(selection(), "0+2");
     EXPECT_TRUE(messages().isEmpty());
@@ -73,7 +73,7 @@ TEST_F(EditCommands, FindNextReportsTheEndThenStartsAtTheTop) {
     findNext(ctx);
     EXPECT_EQ(messages(), QStringList{kNotFound});
     EXPECT_EQ(ui.kinds.back(), MessageKind::Plain);
-    EXPECT_EQ(app.search.nextSearchStart, 0);
+    EXPECT_EQ(app.state<SearchState>().nextSearchStart, 0);
     EXPECT_EQ(selection(), "3+2");
     findNext(ctx);
     EXPECT_EQ(selection(), "0+2");
@@ -83,8 +83,8 @@ TEST_F(EditCommands, FindRequestKeepsItsOptionsForFindNext) {
     load(u"TDx td TD"_s);
     findRequest(ctx, u"TD"_s, true, true);
     EXPECT_EQ(selection(), "7+2");
-    EXPECT_TRUE(app.search.lastMatchCase);
-    EXPECT_TRUE(app.search.lastWholeWord);
+    EXPECT_TRUE(app.state<SearchState>().lastMatchCase);
+    EXPECT_TRUE(app.state<SearchState>().lastWholeWord);
     findNext(ctx); // the match ended at the end: from the top, same options
     EXPECT_EQ(selection(), "7+2");
 }
@@ -106,18 +106,18 @@ TEST_F(EditCommands, FindRequestNotFound) {
 TEST_F(EditCommands, FindNextWithoutATermOrTextDoesNothing) {
     load(u"abc"_s);
     findNext(ctx);
-    app.search.lastSearchText = u"  "_s;
+    app.state<SearchState>().lastSearchText = u"  "_s;
     findNext(ctx);
     load(u""_s);
-    app.search.lastSearchText = u"a"_s;
+    app.state<SearchState>().lastSearchText = u"a"_s;
     findNext(ctx);
     EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(EditCommands, FindNextAfterTheTextShrankStartsAtTheTop) {
     load(u"abcabc"_s);
-    app.search.lastSearchText = u"c"_s;
-    app.search.nextSearchStart = 99;
+    app.state<SearchState>().lastSearchText = u"c"_s;
+    app.state<SearchState>().nextSearchStart = 99;
     findNext(ctx);
     EXPECT_EQ(selection(), "2+1");
 }
@@ -146,7 +146,7 @@ TEST_F(EditCommands, ReplaceDialogRequests) {
     editor.select(0, 1);
     replaceRequest(ctx, u"abc"_s, u"Q"_s, false, false);
     EXPECT_EQ(utf8(editor.text()), "Qdef abc");
-    EXPECT_TRUE(app.search.lastSearchText.isEmpty());
+    EXPECT_TRUE(app.state<SearchState>().lastSearchText.isEmpty());
 }
 
 TEST_F(EditCommands, ReplaceAll) {

@@ -1,9 +1,9 @@
 #include "markup/linksettings.h"
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
 #include "markup/markupcommands.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(LinkDialog, PresetsOnShowing) {
     };
     for (const Case& c : cases) {
         AppState app;
-        TFormSettings& d = app.linkDialog;
+        TFormSettings& d = app.state<TFormSettings>();
         // Left by the last showing, closed by its frame.
         d.EditName = u"kept"_s;
         d.EditMyTitle = u"old title"_s;
@@ -209,8 +209,8 @@ TEST(LinkDialog, BuildsTheAnchorElement) {
         EXPECT_EQ(utf8(r.text), utf8(u"<p>"_s + c.want + u"</p>"_s)) << c.name;
         EXPECT_TRUE(r.shown.isEmpty()) << c.name;
         // A successful OK empties target and description for the next use.
-        EXPECT_EQ(app.linkDialog.EditName, u""_s) << c.name;
-        EXPECT_EQ(app.linkDialog.EditColor, u""_s) << c.name;
+        EXPECT_EQ(app.state<TFormSettings>().EditName, u""_s) << c.name;
+        EXPECT_EQ(app.state<TFormSettings>().EditColor, u""_s) << c.name;
     }
 }
 
@@ -250,7 +250,7 @@ TEST(LinkDialog, IncompleteInputInsertsNothing) {
         const LinkRun r = runLink(app, text, c.selected, c.fields);
         EXPECT_EQ(r.text, text) << c.name;
         EXPECT_EQ(r.shown, c.shown) << c.name;
-        EXPECT_EQ(app.linkDialog.LinkStart, u""_s) << c.name;
+        EXPECT_EQ(app.state<TFormSettings>().LinkStart, u""_s) << c.name;
     }
 }
 
@@ -262,7 +262,7 @@ TEST(LinkDialog, ExternalAddressForAnAnchorAsks) {
         const LinkRun r = runLink(app, u"ab"_s, u""_s, fields, {Answer::No});
         EXPECT_EQ(r.text, u"ab"_s);
         EXPECT_EQ(r.shown, QStringList{kExternal});
-        EXPECT_EQ(app.linkDialog.EditName, u"www.x.de#sec"_s); // untouched, still open
+        EXPECT_EQ(app.state<TFormSettings>().EditName, u"www.x.de#sec"_s); // untouched, still open
     }
     {
         AppState app;
@@ -291,7 +291,7 @@ TEST(LinkDialog, MessagesInGerman) {
 
 TEST(LinkDialog, CancelAndWhatCarriesOver) {
     AppState app;
-    TFormSettings& d = app.linkDialog;
+    TFormSettings& d = app.state<TFormSettings>();
     // Cancel empties target and description and inserts nothing.
     LinkRun r = runLink(app, u"word"_s, u"word"_s, {}, {}, true);
     EXPECT_EQ(r.text, u"word"_s);

@@ -1,11 +1,13 @@
 #include "markup/markupcommands.h"
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
+#include "markup/colordialogmodel.h"
 #include "markup/htmlcolor.h"
 #include "markup/selection.h"
+#include "markup/windowcontrols.h"
 
 #include <QRandomGenerator>
 
@@ -236,8 +238,8 @@ TEST(MarkupCommands, FontSpanFromTheToolbarLists) {
     };
     for (const Case& c : cases) {
         AppState app;
-        app.controls = {c.font, c.color, c.size};
-        EXPECT_EQ(utf8(fontSpanOpenTag(app.controls)), utf8(c.open));
+        app.state<WindowControls>() = {c.font, c.color, c.size};
+        EXPECT_EQ(utf8(fontSpanOpenTag(app.state<WindowControls>())), utf8(c.open));
         const Result r = run(Font3Click, u"a b"_s, 0, 3, &app);
         EXPECT_EQ(utf8(r.text), utf8(c.open + u"a b </span>"_s));
         const Result blanks = run(Font3Click, u" "_s, 0, 1, &app);

@@ -1,9 +1,9 @@
 #include "lang/languagechoice.h"
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "settings/settingsfile.h"
 
-#include "app/appstate.h"
+#include "kernel/appstate.h"
+#include "lang/messages.h"
 #include "tempconfig.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "settings/setupmodel.h"
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
 #include "settings/settingsfile.h"
 #include "tempconfig.h"
 
@@ -154,7 +154,7 @@ TEST(SetupFields, NamedAsTheControlsAndChecked) {
 TEST_F(SetupTest, FreshInstallationShowsTheEditorAndOkKeepsTheLanguage) {
     app.language = kEnglish;
     click();
-    const SetupModel& m = app.setup;
+    const SetupModel& m = app.state<SetupModel>();
     EXPECT_EQ(ui.shown().size(), 1);
     EXPECT_EQ(m.ShownLanguage, kEnglish);
     EXPECT_EQ(m.Edit1, u"Courier New"_qs);
@@ -217,7 +217,7 @@ TEST_F(SetupTest, CancelWritesNothing) {
     click();
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(app.language, kEnglish); // the reload reads the stored language
-    EXPECT_TRUE(app.setup.Schrift.isEmpty());
+    EXPECT_TRUE(app.state<SetupModel>().Schrift.isEmpty());
 
     // Without a file a Cancel changes no language either.
     ASSERT_TRUE(QFile::remove(path));
@@ -236,8 +236,8 @@ TEST_F(SetupTest, FileThatCannotBeWrittenIsLeftAndReported) {
     ASSERT_EQ(ui.messages().size(), 2);
     EXPECT_TRUE(ui.messages().at(0).startsWith(u"The settings file "_qs));
     EXPECT_TRUE(ui.messages().at(1).startsWith(u"The settings cannot be saved to "_qs));
-    EXPECT_FALSE(app.setup.WriteError.isEmpty());
-    EXPECT_TRUE(app.setup.Schrift.isEmpty());
+    EXPECT_FALSE(app.state<SetupModel>().WriteError.isEmpty());
+    EXPECT_TRUE(app.state<SetupModel>().Schrift.isEmpty());
     EXPECT_EQ(readBytes(path + u"/keep"_qs), QByteArray("kept"));
     EXPECT_EQ(app.language, kEnglish);
 }
@@ -250,7 +250,7 @@ TEST_F(SetupTest, JunkFileShowsUsableValuesOnly) {
     ASSERT_TRUE(writeBytes(path, junk));
     ui.setCancelDialogs(true);
     click();
-    const SetupModel& m = app.setup;
+    const SetupModel& m = app.state<SetupModel>();
     for (const QString& name : m.fieldNames()) {
         const QString value = m.field(name);
         EXPECT_LE(value.size(), 4096) << name.toStdString();

@@ -4,6 +4,7 @@
 
 #include "locator_reference.h"
 #include "table_test_util.h"
+#include "tables/tablestate.h"
 
 #include "lang/messages.h"
 #include "tables/locator.h"
@@ -117,29 +118,30 @@ TEST(Locator, SelectCommands) {
 TEST(Locator, FlagsReflectTheLastRun) {
     AppState app;
     const QString text = u"x<table><tr><td>|a</td></tr></table>"_s;
-    app.tables.RowOrTableSelected = true;
+    TableEditState& tables = app.state<TableEditState>();
+    tables.RowOrTableSelected = true;
     runOn(ToolButton8Click, text, {}, app);
-    EXPECT_TRUE(app.tables.CellSelected);
-    EXPECT_FALSE(app.tables.RowOrTableSelected);
+    EXPECT_TRUE(tables.CellSelected);
+    EXPECT_FALSE(tables.RowOrTableSelected);
 
     runOn(ToolButton11Click, text, {}, app);
-    EXPECT_FALSE(app.tables.CellSelected);
-    EXPECT_TRUE(app.tables.RowOrTableSelected);
+    EXPECT_FALSE(tables.CellSelected);
+    EXPECT_TRUE(tables.RowOrTableSelected);
     runOn(ToolButton12Click, text, {}, app);
-    EXPECT_TRUE(app.tables.RowOrTableSelected);
+    EXPECT_TRUE(tables.RowOrTableSelected);
 
     // Form, DIV and SPAN set neither; a failed run clears both.
     runOn(ToolButton19Click, u"x<form>|a</form>"_s, {}, app);
-    EXPECT_FALSE(app.tables.CellSelected || app.tables.RowOrTableSelected);
+    EXPECT_FALSE(tables.CellSelected || tables.RowOrTableSelected);
     runOn(ToolButton8Click, text, {}, app);
     runOn(ToolButton8Click, u"<td>|a</td>"_s, {}, app); // message 19
-    EXPECT_FALSE(app.tables.CellSelected || app.tables.RowOrTableSelected);
+    EXPECT_FALSE(tables.CellSelected || tables.RowOrTableSelected);
     runOn(ToolButton8Click, text, {}, app);
     runOn(ToolButton8Click, u"no |table"_s, {}, app);
-    EXPECT_FALSE(app.tables.CellSelected || app.tables.RowOrTableSelected);
+    EXPECT_FALSE(tables.CellSelected || tables.RowOrTableSelected);
     // A cell without its closing tag still counts as selected.
     runOn(ToolButton8Click, u"x<td>|a"_s, {}, app);
-    EXPECT_TRUE(app.tables.CellSelected);
+    EXPECT_TRUE(tables.CellSelected);
 }
 
 TEST(Locator, DivSpanChoiceIsKept) {
@@ -147,6 +149,7 @@ TEST(Locator, DivSpanChoiceIsKept) {
     const QString text = u"x<div>a<span>|b</span></div>"_s;
     const QString div = u"x[<div>a<span>b</span></div>]"_s;
     const QString span = u"x<div>a[<span>b</span>]</div>"_s;
+    TFormBlock& dialog = app.state<TableEditState>().blockDialog;
     // The first showing offers DIV; a choice made stays for the next showing.
     Outcome out = runOn(ToolButtonShowDivClick, text, {}, app);
     EXPECT_EQ(utf8(out.marked), utf8(div));
@@ -155,15 +158,15 @@ TEST(Locator, DivSpanChoiceIsKept) {
     EXPECT_EQ(utf8(out.marked), utf8(span));
     out = runOn(ToolButtonShowDivClick, text, {}, app);
     EXPECT_EQ(utf8(out.marked), utf8(span));
-    EXPECT_EQ(app.tables.blockDialog.RadioGroup1, 1);
+    EXPECT_EQ(dialog.RadioGroup1, 1);
     // Cancel selects nothing.
     out = runOn(ToolButtonShowDivClick, text, {{}, {}, true}, app);
     EXPECT_EQ(utf8(out.marked), utf8(text));
     // The language goes to the dialog.
     app.language = kGerman;
     runOn(ToolButtonShowDivClick, text, {}, app);
-    EXPECT_EQ(app.tables.blockDialog.Sprache, kGerman);
-    EXPECT_FALSE(app.tables.blockDialog.setField(u"RadioGroup1"_s, u"2"_s));
+    EXPECT_EQ(dialog.Sprache, kGerman);
+    EXPECT_FALSE(dialog.setField(u"RadioGroup1"_s, u"2"_s));
 }
 
 // Texts built from tag fragments, so that tags meet, nest, miss their ends and run

@@ -5,6 +5,7 @@
 
 #include "lang/messages.h"
 #include "tables/mergesplit.h"
+#include "tables/tablestate.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,9 @@ TEST(MergeSplit, Merge) {
 TEST(MergeSplit, MergeCount) {
     AppState app;
     runOn(ToolButtonMergeClick, u"x[<td>a</td><td>b</td><td>c</td>]"_s, {}, app);
-    EXPECT_EQ(app.tables.MergeCount, 3);
+    EXPECT_EQ(app.state<TableEditState>().MergeCount, 3);
     runOn(ToolButtonSplitClick, u"x[<td>a</td>]"_s, {{}, {}, true}, app);
-    EXPECT_EQ(app.tables.MergeCount, 0);
+    EXPECT_EQ(app.state<TableEditState>().MergeCount, 0);
 }
 
 TEST(MergeSplit, Split) {

@@ -2,10 +2,10 @@
 // rows-put-in-front-one-by-one rule written out literally) and the command.
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
 #include "tables/newtable.h"
 
 #include <gtest/gtest.h>
@@ -262,16 +262,16 @@ TEST(NewTable, CommandInsertsInLowerCaseAtTheSelectionStart) {
     EXPECT_TRUE(r.text.contains(u"width=\"50px\" height=\"Äb\" >"_s));
 
     // The fields stay for the next use; Tabelle does not.
-    EXPECT_EQ(app.tableDialog.EditWidth, u"50PX"_s);
+    EXPECT_EQ(app.state<TFormTable>().EditWidth, u"50PX"_s);
     r = runCommand(app, u"x"_s, 0, 0, {{u"EditZeile"_s, u"2"_s}});
     EXPECT_TRUE(r.text.startsWith(u"<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" "
                                   u"bgcolor=\"#ff0000\" >\r\n\r\n\r\n<tr>"_s));
     EXPECT_EQ(r.text.count(u"<tr>"_s), 2);
-    app.tableDialog.Tabelle = u"<TABLE>"_s;
+    app.state<TFormTable>().Tabelle = u"<TABLE>"_s;
     r = runCommand(app, u"x"_s, 0, 1, {}, true);
     EXPECT_EQ(r.text, u"x"_s);
     EXPECT_EQ(r.undoDepth, 0);
-    EXPECT_TRUE(app.tableDialog.Tabelle.isEmpty());
+    EXPECT_TRUE(app.state<TFormTable>().Tabelle.isEmpty());
 
     // A script's own Tabelle stands for the user's choice; a blank one inserts nothing.
     r = runCommand(app, u"x"_s, 0, 0, {{u"Tabelle"_s, u"<B>"_s}});
@@ -288,7 +288,7 @@ TEST(NewTable, CommandRefusesATableTooLarge) {
     EXPECT_EQ(r.text, u"keep"_s);
     EXPECT_EQ(r.undoDepth, 0);
     EXPECT_EQ(r.messages, QStringList{newTableTexts(kGerman).tooLarge});
-    EXPECT_EQ(app.tableDialog.EditZeile, u"10000"_s);
+    EXPECT_EQ(app.state<TFormTable>().EditZeile, u"10000"_s);
 }
 
 } // namespace

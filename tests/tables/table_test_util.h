@@ -4,11 +4,11 @@
 // "|" is the caret, "[" and "]" enclose a selection. Table texts hold neither.
 
 #include "../editor/editor_test_util.h"
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/interaction.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/interaction.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <QList>
 #include <QPair>

@@ -5,6 +5,7 @@
 #include "lang/messages.h"
 #include "tables/editdialogs.h"
 #include "tables/tableedit.h"
+#include "tables/tablestate.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(TableEdit, SideDialogAsShown) {
     };
     AppState app;
     app.language = kGerman;
-    app.tables.insTRDialog.Vor = 0; // left from an earlier showing
+    app.state<TableEditState>().insTRDialog.Vor = 0; // left from an earlier showing
     TextBuffer editor(u"x<tr><td>a</td></tr>"_s);
     editor.setSelStart(9);
     Recorder ui;
@@ -115,7 +116,7 @@ TEST(TableEdit, SideDialogAsShown) {
     EXPECT_FALSE(ui.endOfTableEnabled);
     EXPECT_EQ(ui.vor, -1);
     EXPECT_EQ(ui.language, kGerman);
-    EXPECT_TRUE(app.tables.insTRDialog.BitBtn4Enabled); // enabled again afterwards
+    EXPECT_TRUE(app.state<TableEditState>().insTRDialog.BitBtn4Enabled); // enabled again afterwards
     EXPECT_EQ(utf8(editor.text()), utf8(u"x<tr><td>a</td>"_s + kCell + u"</tr>"_s));
 }
 

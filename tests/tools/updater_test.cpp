@@ -1,10 +1,11 @@
 #include "tools/updater.h"
 
 #include "../settings/tempconfig.h"
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
+#include "lang/messages.h"
 #include "tools/launcher.h"
 
 #include <QDir>
@@ -35,11 +36,11 @@ protected:
     void SetUp() override {
         programDir = config.filePath(u"bin"_qs);
         ASSERT_TRUE(QDir().mkpath(programDir));
-        app.updater.programFile = programDir + u"/brelto"_qs;
-        app.launcher = &launcher;
+        app.state<UpdaterState>().programFile = programDir + u"/brelto"_qs;
+        app.state<LauncherState>().launcher = &launcher;
     }
     QString installUpdater() {
-        const QString path = updaterPath(app.updater.programFile);
+        const QString path = updaterPath(app.state<UpdaterState>().programFile);
         EXPECT_TRUE(test::writeBytes(path, "#!/bin/sh\n"));
         return path;
     }
@@ -68,10 +69,10 @@ TEST(UpdaterVersion, FourNumbersFromTheBuild) {
 TEST_F(UpdaterTest, WithoutAnUpdaterNothingHappens) {
     NachUpdatesuchen1Click(ctx);
     AutoUpdateCheck(ctx);
-    DeleteLockedFile(ctx, app.updater.programFile);
+    DeleteLockedFile(ctx, app.state<UpdaterState>().programFile);
     EXPECT_TRUE(launcher.starts.isEmpty());
     EXPECT_TRUE(ui.shown().isEmpty());
-    EXPECT_EQ(app.updater.target, u""_qs);
+    EXPECT_EQ(app.state<UpdaterState>().target, u""_qs);
 }
 
 TEST_F(UpdaterTest, StartedWithSixArguments) {
@@ -97,8 +98,8 @@ TEST_F(UpdaterTest, StartedWithSixArguments) {
     EXPECT_EQ(launcher.starts[0].arguments, args(u"default"_qs, u"check"_qs));
     EXPECT_EQ(launcher.starts[1].arguments, args(u"default"_qs, u""_qs));
     EXPECT_EQ(launcher.starts[2].arguments, args(locked, u"del"_qs)); // blank kept, no quotes
-    EXPECT_EQ(app.updater.target, u""_qs);
-    EXPECT_EQ(app.updater.mode, u""_qs);
+    EXPECT_EQ(app.state<UpdaterState>().target, u""_qs);
+    EXPECT_EQ(app.state<UpdaterState>().mode, u""_qs);
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 

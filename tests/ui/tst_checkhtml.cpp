@@ -1,13 +1,13 @@
 // Check HTML in the window, as a user meets it: open a messy page, run the command
 // from the HTML menu, read the report, undo.
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "check/htmlcheck.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 
 #include <QAction>
 #include <QApplication>

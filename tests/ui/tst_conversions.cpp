@@ -3,12 +3,12 @@
 // Multilingual Plane and one Undo are the things to see; the document type through its
 // dialog and the reminder box, as a user clicks them.
 
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "dialogs/doctype.h"
 #include "dialogs/ui/doctypedialog.h"
 #include "editor/editorops.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 
 #include <QAbstractButton>

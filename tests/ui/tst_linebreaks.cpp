@@ -2,14 +2,14 @@
 // LF file: the editor ends with what the in-memory editor gets, one Undo brings the
 // page back, and a saved result keeps the file's LF line ends.
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "convert/linebreaks.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 
 #include <QAction>
 #include <QFile>

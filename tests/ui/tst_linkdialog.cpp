@@ -1,9 +1,11 @@
 #include "markup/ui/colordialog.h"
 #include "markup/ui/linkdialog.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
+#include "markup/colordialogmodel.h"
+#include "markup/linksettings.h"
 #include "markup/markupcommands.h"
 
 #include <QColorDialog>
@@ -135,7 +137,7 @@ void TestLinkDialog::staysOpenUntilComplete() {
     QVERIFY(stillOpen);
     QCOMPARE(result, u"a<a  href=\"http://x.de\" target=\"_top\">Next</a>b"_s);
     QVERIFY(dialog.isHidden());
-    QCOMPARE(app.linkDialog.EditName, u""_s);
+    QCOMPARE(app.state<TFormSettings>().EditName, u""_s);
 }
 
 void TestLinkDialog::cancelEmptiesFrameCloseKeeps() {
@@ -147,15 +149,15 @@ void TestLinkDialog::cancelEmptiesFrameCloseKeeps() {
         dialog.close(); // the frame
     });
     QCOMPARE(result, u"word"_s);
-    QCOMPARE(app.linkDialog.EditName, u"typed.de"_s);
+    QCOMPARE(app.state<TFormSettings>().EditName, u"typed.de"_s);
 
     result = runWithView(dialog, app, ui, Link1Click, u"word"_s, 0, 4, [&] {
         QCOMPARE(dialog.editName()->text(), u"typed.de"_s); // kept from last time
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     QCOMPARE(result, u"word"_s);
-    QCOMPARE(app.linkDialog.EditName, u""_s);
-    QCOMPARE(app.linkDialog.EditColor, u""_s);
+    QCOMPARE(app.state<TFormSettings>().EditName, u""_s);
+    QCOMPARE(app.state<TFormSettings>().EditColor, u""_s);
     QVERIFY(ui.messages().isEmpty());
 }
 
@@ -177,7 +179,7 @@ void TestLinkDialog::colourDialogGivesTheChosenColour() {
         view.dialog()->reject();
     });
     QCOMPARE(result, u"x"_s);
-    QCOMPARE(app.colorDialog.Color, u"#FF0000"_s);
+    QCOMPARE(app.state<ColorDialogModel>().Color, u"#FF0000"_s);
 }
 
 QTEST_MAIN(TestLinkDialog)

@@ -2,8 +2,8 @@
 // check that repaired 100,000 tags) is shown whole in a scrolling field of a window
 // that fits the screen, not in a box taller than the screen.
 
-#include "app/appstate.h"
 #include "app/ui/widgetinteraction.h"
+#include "kernel/appstate.h"
 
 #include <QApplication>
 #include <QMessageBox>

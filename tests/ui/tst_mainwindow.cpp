@@ -1,13 +1,14 @@
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/widgetinteraction.h"
 #include "dialogs/doctype.h"
 #include "dialogs/ui/doctypedialog.h"
-#include "editor/highlighter.h"
+#include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/sourceeditor.h"
+#include "kernel/commands.h"
+#include "kernel/highlighter.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 
 #include <QAbstractButton>
@@ -437,7 +438,7 @@ void TestMainWindow::keysReachTheWindowFromTheEditor() {
     QTest::keyClick(w.editor(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(w.findDialog()->isVisible());
     w.editorOps().setText(QStringLiteral("ab ab"));
-    w.appState().search.lastSearchText = QStringLiteral("ab");
+    w.appState().state<SearchState>().lastSearchText = QStringLiteral("ab");
     w.editor()->setFocus();
     QTest::keyClick(w.editor(), Qt::Key_F3);
     QCOMPARE(w.editorOps().selLength(), 2);

@@ -1,11 +1,12 @@
 // The markup commands in the window's editor: the same text as in brelto-cli's
 // in-memory editor, and one undo takes each back.
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
 #include "editor/textbuffer.h"
 #include "editor/ui/scintillaops.h"
 #include "editor/ui/sourceeditor.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
+#include "markup/windowcontrols.h"
 
 #include <QtTest>
 
@@ -62,7 +63,7 @@ void TestMarkupEditor::oneUndoStepAndTheCliResult() {
                 ui.setField(u"Color"_s, u"#123456"_s);
                 ui.setField(u"EditMyTitle"_s, u"T"_s);
                 AppState app;
-                app.controls.EditSize = u"12"_s;
+                app.state<WindowControls>().EditSize = u"12"_s;
                 CommandContext ctx{target, ui, app};
                 command->run(ctx);
             };

@@ -1,9 +1,9 @@
 // The markup commands from the main window: the toolbar lists reach the font command,
 // and the link and colour commands show their dialogs.
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "editor/editorops.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 #include "markup/ui/linkdialog.h"
 
 #include <QAction>

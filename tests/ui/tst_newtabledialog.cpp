@@ -4,13 +4,13 @@
 
 #include "tables/ui/newtabledialog.h"
 
-#include "app/appstate.h"
-#include "app/commands.h"
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 #include "tables/newtable.h"
 
 #include <QAction>
@@ -92,7 +92,7 @@ void TestNewTableDialog::initTestCase() {
 
 void TestNewTableDialog::fieldsColoursHelpAndOk() {
     AppState app;
-    app.tableDialog.EditColor = u"zz"_s; // no colour: the panel shows the button face
+    app.state<TFormTable>().EditColor = u"zz"_s; // no colour: the panel shows the button face
     ViewInteraction ui;
     ui.setField(u"Color"_s, u"#00ff00"_s);
     NewTableDialog dialog(nullptr, ui);
@@ -149,8 +149,8 @@ void TestNewTableDialog::fieldsColoursHelpAndOk() {
                          u"</table>\r\nSEL cd"_s);
     QVERIFY(ui.messages().isEmpty());
     // What was typed is kept for the next use.
-    QCOMPARE(app.tableDialog.EditZeile, u"2"_s);
-    QCOMPARE(app.tableDialog.EditFarbe, u"#00FF00"_s);
+    QCOMPARE(app.state<TFormTable>().EditZeile, u"2"_s);
+    QCOMPARE(app.state<TFormTable>().EditFarbe, u"#00FF00"_s);
 }
 
 void TestNewTableDialog::germanCancelAndCloseKeepFields() {
@@ -168,8 +168,8 @@ void TestNewTableDialog::germanCancelAndCloseKeepFields() {
         dialog.cancelButton()->click();
     });
     QCOMPARE(result, u"text"_s);
-    QCOMPARE(app.tableDialog.EditSpalte, u"4"_s);
-    QVERIFY(app.tableDialog.Tabelle.isEmpty());
+    QCOMPARE(app.state<TFormTable>().EditSpalte, u"4"_s);
+    QVERIFY(app.state<TFormTable>().Tabelle.isEmpty());
 
     result = runCommand(app, ui, dialog, u"text"_s, 0, 0, [&] {
         QCOMPARE(dialog.edit(u"EditSpalte"_s)->text(), u"4"_s);
@@ -177,7 +177,7 @@ void TestNewTableDialog::germanCancelAndCloseKeepFields() {
         dialog.close(); // the window frame
     });
     QCOMPARE(result, u"text"_s);
-    QCOMPARE(app.tableDialog.EditHoehe, u"99"_s);
+    QCOMPARE(app.state<TFormTable>().EditHoehe, u"99"_s);
 }
 
 void TestNewTableDialog::okRepairsAndRefusesTooLarge() {
@@ -202,7 +202,7 @@ void TestNewTableDialog::okRepairsAndRefusesTooLarge() {
     QVERIFY(stayed);
     QCOMPARE(result, u"<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" >\r\n\r\n<tr>\r\n"
                      u"</tr>\r\n</table>\r\nx"_s);
-    QCOMPARE(app.tableDialog.EditZeile, u"1"_s);
+    QCOMPARE(app.state<TFormTable>().EditZeile, u"1"_s);
 }
 
 void TestNewTableDialog::fromTheMainWindow() {

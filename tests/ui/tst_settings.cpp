@@ -1,10 +1,10 @@
 // The main window with its settings, languages and recent files, as a user
 // meets them across restarts.
 #include "app/recentfiles.h"
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "editor/ui/sourceeditor.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 #include "settings/settingsfile.h"
 #include "settings/ui/setupdialog.h"

@@ -1,5 +1,5 @@
 // The settings dialog's window: its texts, its controls and its layout.
-#include "app/ui/icons.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 #include "settings/settingsfile.h"
 #include "settings/setupmodel.h"

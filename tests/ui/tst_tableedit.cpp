@@ -1,14 +1,15 @@
 // The table-editing dialogs on their own, and the table commands from the main
 // window's table toolbar and Table submenu with the real dialogs.
+#include "tables/tablestate.h"
 #include "tables/ui/blockdialog.h"
 #include "tables/ui/instrdialog.h"
 
-#include "app/appstate.h"
-#include "app/scriptedinteraction.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/scriptedinteraction.h"
+#include "kernel/ui/icons.h"
 #include "tables/locator.h"
 #include "tables/tableedit.h"
 
@@ -122,7 +123,7 @@ void TestTableEdit::blockDialogKeepsItsChoice() {
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     QCOMPARE(editor.selLength(), 0);
-    QCOMPARE(app.tables.blockDialog.RadioGroup1, 0);
+    QCOMPARE(app.state<TableEditState>().blockDialog.RadioGroup1, 0);
 }
 
 void TestTableEdit::sideDialogSetsVor() {
@@ -152,8 +153,8 @@ void TestTableEdit::sideDialogSetsVor() {
     });
     QVERIFY(seen);
     QCOMPARE(editor.text(), u"x<tr>"_s + kCell + u"<td>ab</td></tr>"_s);
-    QCOMPARE(app.tables.insTRDialog.Vor, 0);
-    QVERIFY(app.tables.insTRDialog.BitBtn4Enabled);
+    QCOMPARE(app.state<TableEditState>().insTRDialog.Vor, 0);
+    QVERIFY(app.state<TableEditState>().insTRDialog.BitBtn4Enabled);
 
     // Escape, and closing by the frame: Vor -1, nothing inserted.
     app.language = kGerman;
@@ -170,7 +171,7 @@ void TestTableEdit::sideDialogSetsVor() {
                 QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         QCOMPARE(editor.text(), text);
-        QCOMPARE(app.tables.insTRDialog.Vor, -1);
+        QCOMPARE(app.state<TableEditState>().insTRDialog.Vor, -1);
     }
 }
 
@@ -205,7 +206,7 @@ void TestTableEdit::toolbarAndMenuInTheWindow() {
     // Select cell from the toolbar.
     window.commandAction(u"ToolButton8Click"_s)->trigger();
     QCOMPARE(ops.selectedText(), u"<td>ab</td>"_s);
-    QVERIFY(window.appState().tables.CellSelected);
+    QVERIFY(window.appState().state<TableEditState>().CellSelected);
 
     // Insert cell from the toolbar, behind, in the real side dialog; one Undo.
     ops.setSelStart(18);

@@ -1,6 +1,6 @@
 #include "app/commandline.h"
-#include "app/ui/icons.h"
 #include "app/ui/mainwindow.h"
+#include "kernel/ui/icons.h"
 
 #include <QApplication>
 

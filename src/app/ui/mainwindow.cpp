@@ -1,16 +1,18 @@
 #include "app/ui/mainwindow.h"
 
 #include "app/documents.h"
-#include "app/ui/icons.h"
+#include "app/recentfiles.h"
 #include "app/ui/widgetinteraction.h"
 #include "dialogs/ui/doctypedialog.h"
 #include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/scintillaops.h"
 #include "editor/ui/sourceeditor.h"
+#include "kernel/ui/icons.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
 #include "markup/ui/markupdialogs.h"
+#include "markup/windowcontrols.h"
 #include "settings/datafolder.h"
 #include "settings/settingsfile.h"
 #include "settings/setupmodel.h"
@@ -327,7 +329,7 @@ void MainWindow::buildRecentFileItems() {
 void MainWindow::refreshRecentFiles() {
     bool any = false;
     for (int i = 0; i < kRecentFileCount; ++i) {
-        const RecentFile& entry = m_app.recentFiles.entries[size_t(i)];
+        const RecentFile& entry = m_app.state<RecentFiles>().entries[size_t(i)];
         QAction* item = m_recentItems[size_t(i)];
         const bool shown = !entry.isEmpty();
         if (shown) {
@@ -524,7 +526,7 @@ QString MainWindow::statusPanelText(int panel) const {
 
 void MainWindow::runCommand(const Command& command) {
     CommandContext context{*m_ops, *m_interaction, m_app};
-    copyToolbarLists(m_app.controls, *m_fontList, *m_colorList, *m_sizeList);
+    copyToolbarLists(m_app.state<WindowControls>(), *m_fontList, *m_colorList, *m_sizeList);
     try {
         command(context);
     } catch (const std::exception& e) {
@@ -623,11 +625,12 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::firstShow() {
-    m_app.updater.target.clear();
-    m_app.updater.mode.clear();
+    UpdaterState& updater = m_app.state<UpdaterState>();
+    updater.target.clear();
+    updater.mode.clear();
     m_app.settings.ftpClientPath.clear();
     m_app.settings.saveEncoding.clear();
-    ClearRecentFiles(m_app.recentFiles);
+    ClearRecentFiles(m_app.state<RecentFiles>());
     runCommand([](CommandContext& c) { clearAllBookmarks(c.editor); });
 
     m_app.dataFolder = dataFolderPath();
@@ -656,7 +659,7 @@ void MainWindow::firstShow() {
     // The stored list replaces the one in memory, so a file opened from the
     // command line stays listed only when there was no stored list yet.
     const QString listPath = recentFilesPath(m_app.dataFolder);
-    const QString listError = LoadRecentFiles(m_app.recentFiles, listPath);
+    const QString listError = LoadRecentFiles(m_app.state<RecentFiles>(), listPath);
     if (!listError.isEmpty())
         m_interaction->message(
             tr2(m_app.language,
@@ -717,7 +720,7 @@ void MainWindow::formClose() {
     if (!m_settingsLoaded) return;
     // The last writes; closing goes on whatever happens to them.
     SaveSettings(m_app);
-    SaveRecentFiles(m_app.recentFiles, recentFilesPath(m_app.dataFolder));
+    SaveRecentFiles(m_app.state<RecentFiles>(), recentFilesPath(m_app.dataFolder));
 }
 
 void MainWindow::setEditorTextMargins() {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/appstate.h"
-#include "app/commands.h"
+#include "app/recentfiles.h"
 #include "editor/editorops.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 #include "app/ui/widgetinteraction.h"
 
-#include "app/appstate.h"
-#include "dialogs/dialogmodel.h"
-#include "dialogs/ui/dialogview.h"
+#include "kernel/appstate.h"
+#include "kernel/dialogmodel.h"
+#include "kernel/ui/dialogview.h"
 #include "lang/messages.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interaction.h"
+#include "kernel/interaction.h"
 
 #include <QHash>
 #include <QString>

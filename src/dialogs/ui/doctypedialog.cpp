@@ -1,7 +1,7 @@
 #include "dialogs/ui/doctypedialog.h"
 
-#include "app/ui/icons.h"
 #include "dialogs/doctype.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 
 #include "editor/editcommands.h"
 #include "editor/editorops.h"
-#include "editor/highlighter.h"
+#include "kernel/highlighter.h"
 
 #include <QColor>
 #include <QTimer>

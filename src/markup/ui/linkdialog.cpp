@@ -1,6 +1,6 @@
 #include "markup/ui/linkdialog.h"
 
-#include "app/ui/icons.h"
+#include "kernel/ui/icons.h"
 #include "markup/linksettings.h"
 
 #include <QComboBox>

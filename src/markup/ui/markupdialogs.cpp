@@ -1,10 +1,10 @@
 #include "markup/ui/markupdialogs.h"
 
-#include "app/interaction.h"
-#include "app/windowcontrols.h"
+#include "kernel/interaction.h"
 #include "markup/htmlcolor.h"
 #include "markup/ui/colordialog.h"
 #include "markup/ui/linkdialog.h"
+#include "markup/windowcontrols.h"
 
 #include <QColor>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "settings/ui/setupdialog.h"
 
-#include "app/ui/icons.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 #include "settings/setupmodel.h"
 

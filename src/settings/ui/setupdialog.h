@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/ui/dialogview.h"
+#include "kernel/ui/dialogview.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "tables/ui/instrdialog.h"
 
-#include "app/ui/icons.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 #include "tables/editdialogs.h"
 

@@ -1,7 +1,7 @@
 #include "tables/ui/newtabledialog.h"
 
-#include "app/interaction.h"
-#include "app/ui/icons.h"
+#include "kernel/interaction.h"
+#include "kernel/ui/icons.h"
 #include "lang/messages.h"
 #include "markup/htmlcolor.h"
 #include "tables/newtable.h"

@@ -1,4 +1,4 @@
-#include "app/windowcontrols.h"
+#include "markup/windowcontrols.h"
 
 #include "markup/htmlcolor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lang/messages.h"
+#include "kernel/language.h"
 
 #include <QByteArray>
 #include <QString>

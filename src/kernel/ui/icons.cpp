@@ -1,4 +1,4 @@
-#include "app/ui/icons.h"
+#include "kernel/ui/icons.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/textfile.h"
+#include "kernel/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/scriptedinteraction.h"
+#include "kernel/scriptedinteraction.h"
 
-#include "dialogs/dialogmodel.h"
+#include "kernel/dialogmodel.h"
 
 namespace brelto {
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace brelto {
+
+// Language values: 0 is German, every other value English.
+inline constexpr int kGerman = 0;
+inline constexpr int kEnglish = 1;
+
+// A text that has no entry in the message table: the window or command carries its
+// own pair.
+inline QString tr2(int language, const QString& de, const QString& en) {
+    return language == kGerman ? de : en;
+}
+
+} // namespace brelto
