@@ -1,9 +1,9 @@
 #include "dialogs/image.h"
 
-#include "kernel/interaction.h"
 #include "dialogs/attributetext.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 #include <QDir>

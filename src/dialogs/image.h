@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kernel/dialogmodel.h"
 #include "dialogs/picture.h"
+#include "kernel/dialogmodel.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,8 +1,8 @@
 // The frameset and inline-frame dialogs: the page and the element their OK builds.
 
-#include "kernel/scriptedinteraction.h"
 #include "dialogs/frames.h"
 #include "editor/textbuffer.h"
+#include "kernel/scriptedinteraction.h"
 
 #include "../editor/editor_test_util.h"
 

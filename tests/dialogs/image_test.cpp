@@ -1,9 +1,9 @@
 // The image dialog's model: the markup OK builds, the image-map coordinates from the
 // slider, the fields and the mouse, what the preview draws, and the failed load.
 
-#include "kernel/scriptedinteraction.h"
 #include "dialogs/image.h"
 #include "editor/textbuffer.h"
+#include "kernel/scriptedinteraction.h"
 
 #include "../editor/editor_test_util.h"
 
