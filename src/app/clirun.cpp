@@ -1,6 +1,7 @@
 #include "app/clirun.h"
 
 #include "app/documents.h"
+#include "dialogs/doctype.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
 #include "filesearch/filecollect.h"
@@ -9,7 +10,11 @@
 #include "kernel/dialogmodel.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/textfile.h"
+#include "markup/colordialogmodel.h"
+#include "markup/linksettings.h"
 #include "markup/windowcontrols.h"
+#include "tables/editdialogs.h"
+#include "tables/newtable.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +24,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -32,12 +38,46 @@ const QString kProgram = QStringLiteral("brelto-cli");
 class CliInteraction : public ScriptedInteraction {
 public:
     bool runDialog(DialogModel& model) override {
+        const QString prefix = model.dialogName() + u'.';
         for (const QString& name : model.fieldNames())
-            knownFields.insert(name);
+            knownFields.insert({name, prefix + name});
+        for (const QString& name : model.buttonNames())
+            knownButtons.insert({name, prefix + name});
         return ScriptedInteraction::runDialog(model);
     }
     std::set<QString> knownFields;
+    std::set<QString> knownButtons;
 };
+
+// Every field and button name of dialog M, plain and as M's class name dot name.
+template <class M> QStringList namesOf() {
+    const M model;
+    const QString prefix = model.dialogName() + u'.';
+    QStringList names;
+    for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
+        for (const QString& name : list)
+            names << name << prefix + name;
+    return names;
+}
+
+// The names of the dialogs a command can show, by its command-line name. A --field
+// or --click for one of them that the run did not show (the command ended earlier,
+// with a message) is ignored; any other name the run did not use is refused.
+QStringList dialogNamesOfCommand(const QString& command) {
+    static const std::map<QString, QStringList> names = {
+        {QStringLiteral("new-table"), namesOf<TFormTable>() + namesOf<ColorDialogModel>()},
+        {QStringLiteral("insert-row"), namesOf<TFormInsTR>()},
+        {QStringLiteral("insert-cell"), namesOf<TFormInsTR>()},
+        {QStringLiteral("split-cell"), namesOf<TFormInsTR>()},
+        {QStringLiteral("select-div"), namesOf<TFormBlock>()},
+        {QStringLiteral("select-span"), namesOf<TFormBlock>()},
+        {QStringLiteral("doctype"), namesOf<DocTypeModel>()},
+        {QStringLiteral("color"), namesOf<ColorDialogModel>()},
+        {QStringLiteral("link"), namesOf<TFormSettings>()},
+    };
+    const auto it = names.find(command);
+    return it == names.end() ? QStringList() : it->second;
+}
 
 QByteArray line(const QString& text) {
     return text.toUtf8() + '\n';
@@ -253,8 +293,12 @@ FILE                    the document, read as Open reads a file; "-" or none: st
 --lang de|en            language of messages (default en)
 --answer yes|no|ok|cancel   answers to the command's questions, used in order (repeatable); a question left without an answer: exit 3, nothing written
 --field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable), applied in the order given, as the user fills the dialog; where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
+                        a field of a dialog the command can show but did not (it ended earlier, with a message) is ignored; a name no such dialog has: exit 2
+                        DIALOGCLASS.NAME=VALUE: a field of that dialog only (TFormTable.EditZeile), such as a dialog that the command's dialog opens; applied when it is shown
                         main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
---json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order]}
+--then COMMAND          run a further command in the same run, on the same document and with the same dialogs (repeatable); --select, --field, --click, --answer and --cancel-dialog belong to the command they follow, a command without --select starts from the selection the one before left; the other options and FILE hold for the whole run, messages collect over all commands and the output is written once, at the end
+--click NAME[=VALUE]    press a button of the command's dialog, named as in the code (BitBtn2, ...), after the --field options given before it (repeatable)
+--json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order], "clipboard": the clipboard's text after the run ("" when nothing was put on it)}
 --in-place              write the result back to FILE, in its encoding, atomically; a result
                         equal to the document leaves FILE untouched
 default output          the resulting text as UTF-8 on standard output, messages on standard error
@@ -300,6 +344,9 @@ Parsed parseArguments(const QStringList& args) {
         return fail(QStringLiteral("the command comes first, before %1").arg(o.command));
 
     const bool searchText = o.command == u"search-text";
+    // Where --select, --field, --click, --answer and --cancel-dialog go: the command
+    // they follow, the first or one of a --then chain.
+    Options* step = &o;
     bool filesOnly = false;
     QStringList files;
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -328,14 +375,16 @@ Parsed parseArguments(const QStringList& args) {
             QStringLiteral("whole-word"), QStringLiteral("match-case")};
         static const QStringList withValue = {QStringLiteral("select"), QStringLiteral("file-name"),
                                               QStringLiteral("lang"),   QStringLiteral("answer"),
-                                              QStringLiteral("field"),  QStringLiteral("term"),
+                                              QStringLiteral("field"),  QStringLiteral("click"),
+                                              QStringLiteral("then"),   QStringLiteral("term"),
                                               QStringLiteral("start"),  QStringLiteral("limit")};
         static const QStringList searchOnly = {
             QStringLiteral("term"), QStringLiteral("start"), QStringLiteral("limit"),
             QStringLiteral("whole-word"), QStringLiteral("match-case")};
         static const QStringList notForSearch = {
-            QStringLiteral("select"), QStringLiteral("answer"), QStringLiteral("field"),
-            QStringLiteral("cancel-dialog"), QStringLiteral("in-place")};
+            QStringLiteral("select"),  QStringLiteral("answer"), QStringLiteral("field"),
+            QStringLiteral("click"),   QStringLiteral("then"),   QStringLiteral("cancel-dialog"),
+            QStringLiteral("in-place")};
 
         if (!flags.contains(name) && !withValue.contains(name))
             return fail(QStringLiteral("unknown option --%1").arg(name));
@@ -351,7 +400,7 @@ Parsed parseArguments(const QStringList& args) {
             else if (name == u"in-place")
                 o.inPlace = true;
             else if (name == u"cancel-dialog")
-                o.cancelDialog = true;
+                step->cancelDialog = true;
             else if (name == u"whole-word")
                 o.wholeWord = true;
             else
@@ -377,8 +426,8 @@ Parsed parseArguments(const QStringList& args) {
                 return fail(QStringLiteral("--select wants START[,LEN], two numbers of 0 or "
                                            "more, not \"%1\"")
                                 .arg(value));
-            o.selStart = *start;
-            o.selLength = *length;
+            step->selStart = *start;
+            step->selLength = *length;
         } else if (name == u"file-name") {
             o.fileName = value;
         } else if (name == u"lang") {
@@ -393,12 +442,24 @@ Parsed parseArguments(const QStringList& args) {
             if (!a)
                 return fail(
                     QStringLiteral("--answer is yes, no, ok or cancel, not \"%1\"").arg(value));
-            o.answers.push_back(*a);
+            step->answers.push_back(*a);
         } else if (name == u"field") {
             const qsizetype at = value.indexOf(u'=');
             if (at <= 0)
                 return fail(QStringLiteral("--field wants NAME=VALUE, not \"%1\"").arg(value));
-            o.fields.append({value.left(at), value.mid(at + 1)});
+            step->fields.append({value.left(at), value.mid(at + 1)});
+        } else if (name == u"then") {
+            if (value.isEmpty() || value.startsWith(u'-'))
+                return fail(QStringLiteral("--then wants a command, not \"%1\"").arg(value));
+            o.then.emplace_back();
+            step = &o.then.back();
+            step->command = value;
+        } else if (name == u"click") {
+            const qsizetype at = value.indexOf(u'=');
+            if (at == 0 || value.isEmpty())
+                return fail(QStringLiteral("--click wants NAME[=VALUE], not \"%1\"").arg(value));
+            step->clicks.append({at < 0 ? value : value.left(at),
+                                 at < 0 ? QString() : value.mid(at + 1), step->fields.size()});
         } else if (name == u"term") {
             o.term = value;
         } else {
@@ -431,34 +492,9 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     if (!doc) return inputError(error);
 
     TextBuffer editor(doc->text);
-    if (options.selStart) {
-        const int length = editor.textLength();
-        if (*options.selStart > length || options.selLength > length - *options.selStart)
-            return inputError(QStringLiteral("--select %1,%2 reaches past the end of the text "
-                                             "(%3 code units)")
-                                  .arg(*options.selStart)
-                                  .arg(options.selLength)
-                                  .arg(length));
-        editor.select(*options.selStart, options.selLength);
-    }
-
-    CliInteraction ui;
-    for (Answer a : options.answers)
-        ui.addAnswer(a);
-    for (const auto& [name, value] : options.fields)
-        ui.setField(name, value);
-    ui.setCancelDialogs(options.cancelDialog);
-
+    // One application state for the whole run: the dialogs keep or reset their fields
+    // between the commands of a --then chain as they do in the window.
     AppState app;
-    // A --field naming a toolbar list of the main window sets that list, as the user
-    // does before starting a command; every other --field is for the command's dialogs.
-    for (const auto& [name, value] : options.fields) {
-        if (!isWindowControl(name)) continue;
-        if (!setWindowControl(app.state<WindowControls>(), name, value))
-            return inputError(
-                QStringLiteral("invalid value for field %1: %2; nothing written").arg(name, value));
-        ui.knownFields.insert(name);
-    }
     app.language = options.language;
     app.format = doc->format;
     if (options.fileName)
@@ -471,26 +507,79 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     app.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                      QStringLiteral("/dederoze/");
 
-    CommandContext ctx{editor, ui, app};
-    handler(ctx);
+    QStringList messages;
+    for (size_t n = 0; n <= options.then.size(); ++n) {
+        const Options& step = n == 0 ? options : options.then[n - 1];
+        Handler run = handler;
+        if (n > 0) {
+            const CommandDef* def = findCliCommand(step.command);
+            if (!def || !def->run)
+                return inputError(
+                    QStringLiteral("--then %1 is no command that can run").arg(step.command));
+            run = def->run;
+        }
+        // Without --select a command starts from the selection the one before left.
+        if (step.selStart) {
+            const int length = editor.textLength();
+            if (*step.selStart > length || step.selLength > length - *step.selStart)
+                return inputError(QStringLiteral("--select %1,%2 reaches past the end of the text "
+                                                 "(%3 code units)")
+                                      .arg(*step.selStart)
+                                      .arg(step.selLength)
+                                      .arg(length));
+            editor.select(*step.selStart, step.selLength);
+        }
 
-    const QStringList messages = ui.messages();
-    if (!ui.fieldError().isEmpty())
-        return inputError(ui.fieldError() + QStringLiteral("; nothing written"));
-    for (const auto& [name, value] : options.fields) {
-        if (!ui.knownFields.contains(name))
-            return inputError(
-                QStringLiteral("no dialog that %1 showed has a field %2; nothing written")
-                    .arg(options.command, name));
-    }
-    if (ui.unanswered()) {
-        Outcome o;
-        o.exitCode = kExitUnanswered;
-        o.err =
-            messagesToStderr(messages) +
-            line(kProgram + QStringLiteral(": a question was left without an answer (give one with "
-                                           "--answer); nothing written"));
-        return o;
+        CliInteraction ui;
+        for (Answer a : step.answers)
+            ui.addAnswer(a);
+        qsizetype nextClick = 0;
+        for (qsizetype i = 0; i <= step.fields.size(); ++i) {
+            for (; nextClick < step.clicks.size() && step.clicks[nextClick].afterFields == i;
+                 ++nextClick)
+                ui.addClick(step.clicks[nextClick].name, step.clicks[nextClick].value);
+            if (i < step.fields.size()) ui.setField(step.fields[i].first, step.fields[i].second);
+        }
+        ui.setCancelDialogs(step.cancelDialog);
+
+        // A --field naming a toolbar list of the main window sets that list, as the user
+        // does before starting a command; every other --field is for the command's dialogs.
+        for (const auto& [name, value] : step.fields) {
+            if (!isWindowControl(name)) continue;
+            if (!setWindowControl(app.state<WindowControls>(), name, value))
+                return inputError(QStringLiteral("invalid value for field %1: %2; nothing written")
+                                      .arg(name, value));
+            ui.knownFields.insert(name);
+        }
+
+        CommandContext ctx{editor, ui, app};
+        run(ctx);
+
+        messages += ui.messages();
+        if (!ui.fieldError().isEmpty())
+            return inputError(ui.fieldError() + QStringLiteral("; nothing written"));
+        const QStringList mayShow = dialogNamesOfCommand(step.command);
+        for (const auto& [name, value] : step.fields) {
+            if (!ui.knownFields.contains(name) && !mayShow.contains(name))
+                return inputError(
+                    QStringLiteral("no dialog that %1 showed has a field %2; nothing written")
+                        .arg(step.command, name));
+        }
+        for (const Options::Click& click : step.clicks) {
+            if (!ui.knownButtons.contains(click.name) && !mayShow.contains(click.name))
+                return inputError(
+                    QStringLiteral("no dialog that %1 showed has a button %2; nothing written")
+                        .arg(step.command, click.name));
+        }
+        if (ui.unanswered()) {
+            Outcome o;
+            o.exitCode = kExitUnanswered;
+            o.err = messagesToStderr(messages) +
+                    line(kProgram +
+                         QStringLiteral(": a question was left without an answer (give one with "
+                                        "--answer); nothing written"));
+            return o;
+        }
     }
 
     Outcome out;
@@ -517,6 +606,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
             {QStringLiteral("selLength"), editor.selLength()},
             {QStringLiteral("modified"), editor.modified()},
             {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
+            {QStringLiteral("clipboard"), editor.clipboard()},
         };
         out.out = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
     } else {
@@ -556,6 +646,16 @@ Outcome run(const QStringList& args, const StdinReader& readStdin) {
     if (!def->run)
         return inputError(QStringLiteral("%1 (%2) is not available yet")
                               .arg(options.command, captionOf(*def, kEnglish)));
+    for (const Options& step : options.then) {
+        const CommandDef* next = findCliCommand(step.command);
+        if (!next)
+            return usageError(QStringLiteral("unknown command \"%1\" after --then (list-commands "
+                                             "lists them)")
+                                  .arg(step.command));
+        if (!next->run)
+            return inputError(QStringLiteral("%1 (%2) is not available yet")
+                                  .arg(step.command, captionOf(*next, kEnglish)));
+    }
     return runDocumentCommand(def->run, options, readStdin);
 }
 

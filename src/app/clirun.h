@@ -25,6 +25,13 @@ struct Options {
     int language = kEnglish;
     std::vector<Answer> answers;
     QList<QPair<QString, QString>> fields;
+    // --click NAME[=VALUE]: pressed after the fields given before it.
+    struct Click {
+        QString name;
+        QString value;
+        qsizetype afterFields = 0;
+    };
+    QList<Click> clicks;
     bool cancelDialog = false;
     bool json = false;
     bool inPlace = false;
@@ -34,6 +41,10 @@ struct Options {
     std::optional<int> limit;
     bool wholeWord = false;
     bool matchCase = false;
+
+    // --then COMMAND: the further commands of the run, each with its own selection,
+    // answers, fields, clicks and cancel; everything else above is the run's.
+    std::vector<Options> then;
 
     bool readsStandardInput() const { return file.isEmpty() || file == u'-'; }
 };

@@ -17,6 +17,11 @@ public:
     virtual QString field(const QString& name) const = 0;
     // False when the name is unknown or the value does not fit the field.
     virtual bool setField(const QString& name, const QString& value) = 0;
+    // The buttons a script may press (brelto-cli's --click NAME[=VALUE]), named as in
+    // the code; pressing one runs its handler. False when the button cannot take the
+    // value (or is disabled).
+    virtual QStringList buttonNames() const { return {}; }
+    virtual bool click(const QString& /*name*/, const QString& /*value*/) { return false; }
     // What OK does: compute the result members from the input members. A script
     // that set a result member itself skips this (its value stands for the choice).
     virtual void accept() {}

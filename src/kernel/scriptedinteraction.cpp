@@ -36,15 +36,23 @@ bool ScriptedInteraction::runDialog(DialogModel& model) {
     }
     bool resultSet = false;
     const QStringList results = model.resultFields();
-    for (const auto& [name, value] : m_fields) {
-        if (!model.fieldNames().contains(name))
-            continue; // a field of another dialog the same command may show
-        if (!model.setField(name, value)) {
-            m_fieldError = QStringLiteral("invalid value for field %1: %2").arg(name, value);
+    // DIALOGCLASS.NAME names a field of one dialog only, such as one that this
+    // dialog opens; it waits for that dialog to be shown.
+    const QString ownPrefix = model.dialogName() + u'.';
+    for (const Input& input : m_dialogInputs) {
+        const QString name =
+            input.name.startsWith(ownPrefix) ? input.name.mid(ownPrefix.size()) : input.name;
+        // A name this dialog does not have belongs to another dialog the same command
+        // may show.
+        if (!(input.click ? model.buttonNames() : model.fieldNames()).contains(name)) continue;
+        if (!(input.click ? model.click(name, input.value) : model.setField(name, input.value))) {
+            m_fieldError = (input.click ? QStringLiteral("button %1 cannot take %2")
+                                        : QStringLiteral("invalid value for field %1: %2"))
+                               .arg(input.name, input.value);
             model.reject();
             return false;
         }
-        if (results.contains(name)) resultSet = true;
+        if (!input.click && results.contains(name)) resultSet = true;
     }
     if (!resultSet) model.accept();
     return true;

@@ -22,7 +22,13 @@ public:
     void addAnswer(Answer answer) { m_answers.push_back(answer); }
     void addInput(const QString& text) { m_inputs.push_back(text); }
     void addFile(const QString& path) { m_files.push_back(path); }
-    void setField(const QString& name, const QString& value) { m_fields.append({name, value}); }
+    void setField(const QString& name, const QString& value) {
+        m_dialogInputs.append({false, name, value});
+    }
+    // A button of a dialog, pressed in turn with the fields, in the order given.
+    void addClick(const QString& name, const QString& value) {
+        m_dialogInputs.append({true, name, value});
+    }
     void setCancelDialogs(bool cancel) { m_cancelDialogs = cancel; }
 
     const QList<Shown>& shown() const { return m_shown; }
@@ -45,7 +51,12 @@ private:
     std::deque<Answer> m_answers;
     std::deque<QString> m_inputs;
     std::deque<QString> m_files;
-    QList<QPair<QString, QString>> m_fields;
+    struct Input {
+        bool click = false;
+        QString name;
+        QString value;
+    };
+    QList<Input> m_dialogInputs;
     bool m_cancelDialogs = false;
     bool m_unanswered = false;
     QString m_fieldError;

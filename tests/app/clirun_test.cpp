@@ -56,6 +56,10 @@ void askThenChange(CommandContext& c) {
 
 void doNothing(CommandContext&) {}
 
+void copySelection(CommandContext& c) {
+    c.editor.copy();
+}
+
 class TestDialog : public DialogModel {
 public:
     int Count = 1;
@@ -67,6 +71,12 @@ public:
         const int v = value.toInt(&ok);
         if (name != u"Count" || !ok) return false;
         Count = v;
+        return true;
+    }
+    QStringList buttonNames() const override { return {u"Twice"_s}; }
+    bool click(const QString& name, const QString& value) override {
+        if (name != u"Twice" || !value.isEmpty()) return false;
+        Count *= 2;
         return true;
     }
 };
@@ -102,6 +112,11 @@ TEST(CliRun, JsonReportsTheEditorsTextAndSelection) {
     EXPECT_TRUE(j.value(u"modified"_s).toBool());
     EXPECT_EQ(j.value(u"messages"_s).toArray(), QJsonArray{u"done\r\nwell"_s});
     EXPECT_EQ(g_seen.fileName, u"/x/y.htm"_s);
+    EXPECT_EQ(j.value(u"clipboard"_s), QJsonValue(u""_s)) << "nothing was put on it";
+
+    const Outcome copied = runWith(copySelection, {u"--json"_s, u"--select=1,3"_s}, "ab\nc");
+    EXPECT_EQ(QJsonDocument::fromJson(copied.out).object().value(u"clipboard"_s).toString(),
+              u"b\r\n"_s);
 
     const Outcome none = runWith(doNothing, {u"--json"_s}, "abc");
     const QJsonObject k = QJsonDocument::fromJson(none.out).object();
@@ -139,6 +154,35 @@ TEST(CliRun, DialogFields) {
     }
     // A command that shows no dialog knows no field.
     EXPECT_EQ(runWith(doNothing, {u"--field=Count=1"_s}, "").exitCode, kExitUsage);
+}
+
+TEST(CliRun, ClicksAndFieldsInCommandLineOrder) {
+    const auto stars = [](const QStringList& args) {
+        return str(runWith(dialogCommand, args, "").out);
+    };
+    EXPECT_EQ(stars({u"--field=Count=3"_s, u"--click"_s, u"Twice"_s}), "******");
+    EXPECT_EQ(stars({u"--click"_s, u"Twice"_s, u"--field=Count=3"_s}), "***");
+    EXPECT_EQ(stars({u"--click=Twice"_s, u"--click=Twice"_s}), "****");
+    EXPECT_EQ(
+        stars({u"--field=Count=1"_s, u"--click=Twice"_s, u"--field=Count=5"_s, u"--click=Twice"_s}),
+        "**********");
+    for (const QStringList& args :
+         {QStringList{u"--click=Thrice"_s}, QStringList{u"--click=Twice=2"_s}}) {
+        const Outcome bad = runWith(dialogCommand, args, "keep");
+        EXPECT_EQ(bad.exitCode, kExitUsage) << args.join(u' ').toStdString();
+        EXPECT_TRUE(bad.out.isEmpty());
+    }
+    EXPECT_EQ(runWith(doNothing, {u"--click=Twice"_s}, "").exitCode, kExitUsage);
+
+    // DIALOGCLASS.NAME: a field or button of that dialog only.
+    EXPECT_EQ(stars({u"--field=TFormTest.Count=2"_s, u"--click=TFormTest.Twice"_s}), "****");
+    for (const QStringList& args :
+         {QStringList{u"--field=TFormOther.Count=2"_s}, QStringList{u"--click=TFormOther.Twice"_s},
+          QStringList{u"--field=TFormTest.Count=x"_s}})
+        EXPECT_EQ(runWith(dialogCommand, args, "").exitCode, kExitUsage)
+            << args.join(u' ').toStdString();
+    for (const char16_t* bad : {u"--click==1", u"--click="})
+        EXPECT_FALSE(parseArguments({u"x"_s, QString::fromUtf16(bad)}).error.isEmpty());
 }
 
 TEST(CliRun, SelectionMustLieInTheText) {
@@ -265,6 +309,35 @@ TEST(CliParse, UsageErrors) {
         EXPECT_EQ(o.exitCode, kExitUsage) << args.join(u' ').toStdString();
         EXPECT_TRUE(o.out.isEmpty());
     }
+}
+
+TEST(CliParse, ThenStartsTheNextCommandsOptions) {
+    const Parsed p =
+        parseArguments({u"a"_s, u"--select=1"_s, u"--field=X=1"_s, u"--then"_s, u"b"_s, u"--json"_s,
+                        u"--field=Y=2"_s, u"--click=Z"_s, u"--cancel-dialog"_s, u"--answer=no"_s,
+                        u"--then=c"_s, u"--select"_s, u"2,1"_s, u"file.htm"_s});
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    const Options& o = p.options;
+    EXPECT_EQ(o.command, u"a"_s);
+    EXPECT_EQ(o.selStart, 1);
+    EXPECT_EQ(o.fields.size(), 1);
+    EXPECT_FALSE(o.cancelDialog);
+    EXPECT_TRUE(o.json) << "the run's options hold wherever they stand";
+    EXPECT_EQ(o.file, u"file.htm"_s);
+    ASSERT_EQ(o.then.size(), 2u);
+    EXPECT_EQ(o.then[0].command, u"b"_s);
+    EXPECT_FALSE(o.then[0].selStart.has_value());
+    EXPECT_EQ(o.then[0].fields.value(0).first, u"Y"_s);
+    EXPECT_EQ(o.then[0].clicks.value(0).name, u"Z"_s);
+    EXPECT_TRUE(o.then[0].cancelDialog);
+    EXPECT_EQ(o.then[0].answers.size(), 1u);
+    EXPECT_EQ(o.then[1].command, u"c"_s);
+    EXPECT_EQ(o.then[1].selStart, 2);
+    EXPECT_EQ(o.then[1].selLength, 1);
+    for (const QStringList& bad :
+         {QStringList{u"a"_s, u"--then"_s}, QStringList{u"a"_s, u"--then"_s, u"--json"_s},
+          QStringList{u"search-text"_s, u"--term=x"_s, u"--then=a"_s}})
+        EXPECT_FALSE(parseArguments(bad).error.isEmpty()) << bad.join(u' ').toStdString();
 }
 
 TEST(CliParse, ValuesInBothSpellings) {

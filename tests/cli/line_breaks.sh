@@ -43,7 +43,7 @@ printf '<body>Tren-nung\n' >"$tmp/de.htm"
 [[ "$("$cli" remove-hyphenation --lang de "$tmp/de.htm" 2>&1 >/dev/null)" == '1 x Silbentrennung gelöscht' ]] ||
     fail "remove-hyphenation --lang de: $("$cli" remove-hyphenation --lang de "$tmp/de.htm" 2>&1 >/dev/null)"
 json=$("$cli" remove-hyphenation --json "$tmp/de.htm")
-[[ "$json" == '{"messages":["1 x hyphenation deleted."],"modified":true,"selLength":0,"selStart":10,"text":"<body>Trennung\r\n"}' ]] ||
+[[ "$json" == '{"clipboard":"","messages":["1 x hyphenation deleted."],"modified":true,"selLength":0,"selStart":10,"text":"<body>Trennung\r\n"}' ]] ||
     fail "remove-hyphenation --json: $json"
 json=$("$cli" insert-line-breaks --json "$tmp/de.htm")
 [[ "$json" == *'"messages":[],"modified":true,'*'"text":"<body>\r\nTren-nung\r\n"}' ]] || fail "insert-line-breaks --json: $json"

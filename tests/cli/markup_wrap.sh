@@ -61,7 +61,7 @@ expect italic 'Grüße' 0,5 '<i>Grüße </i>'
 
 # The caret ends after the written text, with no selection.
 got=$(printf 'abc' | "$cli" bold --select 1,1 --json)
-want='{"messages":[],"modified":true,"selLength":0,"selStart":10,"text":"a<b>b </b>c"}'
+want='{"clipboard":"","messages":[],"modified":true,"selLength":0,"selStart":10,"text":"a<b>b </b>c"}'
 [[ "$got" == "$want" ]] || { echo "FAIL: json: $got"; fails=$((fails + 1)); }
 
 if [[ $fails -ne 0 ]]; then

@@ -31,7 +31,7 @@ text='"text":"x<table>\r\n<tr><td>ab</td><td>c</td></tr>\r\n</table>\r\n"'
 unchanged() { # SELSTART SELLENGTH [MESSAGE]
     local messages=""
     [[ $# -gt 2 ]] && messages="\"$3\""
-    echo "{\"messages\":[$messages],\"modified\":false,\"selLength\":$2,\"selStart\":$1,$text}"
+    echo "{\"clipboard\":\"\",\"messages\":[$messages],\"modified\":false,\"selLength\":$2,\"selStart\":$1,$text}"
 }
 
 # Select: the cell, row and table around the caret between "a" and "b".
@@ -41,54 +41,54 @@ expect "$table" 18 select-table "$(unchanged 1 49)"
 # Nothing around: nothing happens; a table at the very start: message 19.
 expect "$table" 0 select-form "$(unchanged 0 0)"
 expect '<table><tr><td>a</td></tr></table>' 16 select-table \
-    '{"messages":["Set the cursor into a table structure to select a table element."],"modified":false,"selLength":0,"selStart":16,"text":"<table><tr><td>a</td></tr></table>"}'
+    '{"clipboard":"","messages":["Set the cursor into a table structure to select a table element."],"modified":false,"selLength":0,"selStart":16,"text":"<table><tr><td>a</td></tr></table>"}'
 expect '<table><tr><td>a</td></tr></table>' 16 select-table \
-    '{"messages":["Bitte plazieren Sie den Cursor innerhalb einer Tabelle, um ein Element auszuwählen."],"modified":false,"selLength":0,"selStart":16,"text":"<table><tr><td>a</td></tr></table>"}' \
+    '{"clipboard":"","messages":["Bitte plazieren Sie den Cursor innerhalb einer Tabelle, um ein Element auszuwählen."],"modified":false,"selLength":0,"selStart":16,"text":"<table><tr><td>a</td></tr></table>"}' \
     --lang de
 # DIV or SPAN: select-div offers the DIV first, select-span the SPAN; RadioGroup1 is
 # the choice made in the dialog, and Cancel selects nothing.
 divs='x<div>a<span>b</span></div>'
-expect "$divs" 14 select-div '{"messages":[],"modified":false,"selLength":26,"selStart":1,"text":"x<div>a<span>b</span></div>"}'
-expect "$divs" 14 select-span '{"messages":[],"modified":false,"selLength":14,"selStart":7,"text":"x<div>a<span>b</span></div>"}'
-expect "$divs" 14 select-div '{"messages":[],"modified":false,"selLength":14,"selStart":7,"text":"x<div>a<span>b</span></div>"}' \
+expect "$divs" 14 select-div '{"clipboard":"","messages":[],"modified":false,"selLength":26,"selStart":1,"text":"x<div>a<span>b</span></div>"}'
+expect "$divs" 14 select-span '{"clipboard":"","messages":[],"modified":false,"selLength":14,"selStart":7,"text":"x<div>a<span>b</span></div>"}'
+expect "$divs" 14 select-div '{"clipboard":"","messages":[],"modified":false,"selLength":14,"selStart":7,"text":"x<div>a<span>b</span></div>"}' \
     --field RadioGroup1=1
-expect "$divs" 14 select-span '{"messages":[],"modified":false,"selLength":0,"selStart":14,"text":"x<div>a<span>b</span></div>"}' \
+expect "$divs" 14 select-span '{"clipboard":"","messages":[],"modified":false,"selLength":0,"selStart":14,"text":"x<div>a<span>b</span></div>"}' \
     --cancel-dialog
 
 # Insert: the side comes from Vor; without it, or cancelled, nothing is inserted.
 expect "$table" 18 insert-cell \
-    "{\"messages\":[],\"modified\":true,\"selLength\":1,\"selStart\":25,\"text\":\"x<table>\\r\\n<tr><td>ab</td>$cell<td>c</td></tr>\\r\\n</table>\\r\\n\"}" \
+    "{\"clipboard\":\"\",\"messages\":[],\"modified\":true,\"selLength\":1,\"selStart\":25,\"text\":\"x<table>\\r\\n<tr><td>ab</td>$cell<td>c</td></tr>\\r\\n</table>\\r\\n\"}" \
     --field Vor=1
 expect "$table" 18 insert-row \
-    "{\"messages\":[],\"modified\":true,\"selLength\":1,\"selStart\":10,\"text\":\"x<table>\\r\\n<tr>$cell</tr><tr><td>ab</td><td>c</td></tr>\\r\\n</table>\\r\\n\"}" \
+    "{\"clipboard\":\"\",\"messages\":[],\"modified\":true,\"selLength\":1,\"selStart\":10,\"text\":\"x<table>\\r\\n<tr>$cell</tr><tr><td>ab</td><td>c</td></tr>\\r\\n</table>\\r\\n\"}" \
     --field Vor=0
 expect "$table" 18 insert-cell "$(unchanged 18 0)"
 expect "$table" 18 insert-row "$(unchanged 18 0)" --cancel-dialog
 
 # Delete: after the question, answered yes or no.
 expect "$table" 18 delete-row \
-    '{"messages":["Delete?"],"modified":true,"selLength":0,"selStart":10,"text":"x<table>\r\n\r\n</table>\r\n"}' \
+    '{"clipboard":"","messages":["Delete?"],"modified":true,"selLength":0,"selStart":10,"text":"x<table>\r\n\r\n</table>\r\n"}' \
     --answer yes
 expect "$table" 18 delete-cell "$(unchanged 14 11 'Delete?')" --answer no
 expect "$table" 18 delete-table \
-    '{"messages":["Delete?"],"modified":true,"selLength":0,"selStart":1,"text":"x\r\n"}' --answer yes
+    '{"clipboard":"","messages":["Delete?"],"modified":true,"selLength":0,"selStart":1,"text":"x\r\n"}' --answer yes
 # No table around: no question, so no answer is needed.
-expect 'plain text' 3 delete-cell '{"messages":[],"modified":false,"selLength":0,"selStart":3,"text":"plain text"}'
+expect 'plain text' 3 delete-cell '{"clipboard":"","messages":[],"modified":false,"selLength":0,"selStart":3,"text":"plain text"}'
 
 # Merge the two cells; the split gives the column back to a new cell.
 expect "$table" 14,21 merge-cells \
-    '{"messages":[],"modified":true,"selLength":0,"selStart":40,"text":"x<table>\r\n<tr><td colspan=\"2\" >ab c</td></tr>\r\n</table>\r\n"}'
+    '{"clipboard":"","messages":[],"modified":true,"selLength":0,"selStart":40,"text":"x<table>\r\n<tr><td colspan=\"2\" >ab c</td></tr>\r\n</table>\r\n"}'
 expect '<p>x<td></td><td></td>' 3,19 merge-cells \
-    '{"messages":["Merging failed. check your selection."],"modified":false,"selLength":19,"selStart":3,"text":"<p>x<td></td><td></td>"}'
+    '{"clipboard":"","messages":["Merging failed. check your selection."],"modified":false,"selLength":19,"selStart":3,"text":"<p>x<td></td><td></td>"}'
 split='x<tr><td colspan="3">x</td><td>n</td></tr>'
 expect "$split" 5,22 split-cell \
-    "{\"messages\":[],\"modified\":true,\"selLength\":1,\"selStart\":27,\"text\":\"x<tr><td colspan=\\\"2\\\">x</td>$cell<td>n</td></tr>\"}" \
+    "{\"clipboard\":\"\",\"messages\":[],\"modified\":true,\"selLength\":1,\"selStart\":27,\"text\":\"x<tr><td colspan=\\\"2\\\">x</td>$cell<td>n</td></tr>\"}" \
     --field Vor=0
 expect "$split" 5,22 split-cell \
-    "{\"messages\":[],\"modified\":true,\"selLength\":1,\"selStart\":37,\"text\":\"x<tr><td colspan=\\\"2\\\">x</td><td>n</td>$cell</tr>\"}" \
+    "{\"clipboard\":\"\",\"messages\":[],\"modified\":true,\"selLength\":1,\"selStart\":37,\"text\":\"x<tr><td colspan=\\\"2\\\">x</td><td>n</td>$cell</tr>\"}" \
     --field Vor=1
 expect "$split" 5 split-cell \
-    '{"messages":["No TD selected!"],"modified":false,"selLength":0,"selStart":5,"text":"x<tr><td colspan=\"3\">x</td><td>n</td></tr>"}'
+    '{"clipboard":"","messages":["No TD selected!"],"modified":false,"selLength":0,"selStart":5,"text":"x<tr><td colspan=\"3\">x</td><td>n</td></tr>"}'
 
 # In place: the file keeps its LF line ends.
 printf "$table" >"$tmp/page.html"
