@@ -1,10 +1,10 @@
 #include "filesearch/filescommand.h"
 
-#include "kernel/appstate.h"
-#include "kernel/interaction.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
 #include "filesearch/filestexts.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "app/documents.h"
 #include "filesearch/filescommand.h"
 
+#include "editor/textbuffer.h"
 #include "kernel/appstate.h"
 #include "kernel/scriptedinteraction.h"
-#include "editor/textbuffer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "kernel/scriptedinteraction.h"
 #include "filesearch/filescommand.h"
 #include "filesearch/ui/formfiles.h"
+#include "kernel/scriptedinteraction.h"
 
 #include <QCheckBox>
 #include <QDir>

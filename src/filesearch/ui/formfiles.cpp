@@ -1,9 +1,9 @@
 #include "filesearch/ui/formfiles.h"
 
-#include "kernel/interaction.h"
 #include "filesearch/filecollect.h"
 #include "filesearch/filescommand.h"
 #include "filesearch/filestexts.h"
+#include "kernel/interaction.h"
 #include "lang/messages.h"
 
 #include <QCheckBox>

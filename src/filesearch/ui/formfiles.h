@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kernel/ui/dialogview.h"
 #include "filesearch/filessession.h"
+#include "kernel/ui/dialogview.h"
 
 #include <QDialog>
 
