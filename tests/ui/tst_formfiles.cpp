@@ -110,8 +110,23 @@ void TestFormFiles::previewAppliesTheTickedMatchesAndUndoTakesThemBack() {
     QTreeWidgetItem* file = tree->topLevelItem(0);
     QCOMPARE(file->childCount(), 3);
     QCOMPARE(file->child(2)->text(0), u"2"_s);
-    QCOMPARE(file->child(2)->text(1), u"term \u00BBterm\u00AB"_s);
-    QCOMPARE(file->child(2)->text(2), u"term \u00BBword\u00AB"_s);
+    QTreeWidgetItem* last = file->child(2);
+    QCOMPARE(last->text(1), u"term term"_s);
+    QCOMPARE(last->text(2), u"term word"_s);
+    QCOMPARE(last->data(1, TFormFiles::ChangeColumnRole).toInt(), 5);
+    QCOMPARE(last->data(2, TFormFiles::ChangeLengthRole).toInt(), 4);
+    // The changed parts are painted: red ground on the before, green on the after.
+    QVERIFY(QTest::qWaitForWindowExposed(w.previewDialog()));
+    tree->resize(600, tree->height());
+    const QImage shot = tree->viewport()->grab().toImage();
+    const auto has = [&shot](const QColor& colour) {
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == colour) return true;
+        return false;
+    };
+    QVERIFY(has(QColor(0xff, 0xb3, 0xb3)));
+    QVERIFY(has(QColor(0xb3, 0xf0, 0xb3)));
     QVERIFY(w.checkBox(u"CheckBoxSearch"_s)->isChecked());
 
     // Untick the middle match and apply.

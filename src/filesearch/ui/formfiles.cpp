@@ -6,6 +6,7 @@
 #include "kernel/interaction.h"
 #include "lang/messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,6 +33,11 @@ constexpr int kHelpTopic = 60;
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kOffsetRole = Qt::UserRole + 1;
 constexpr qsizetype kMessageLines = 20;
+constexpr int kChangeColumnRole = TFormFiles::ChangeColumnRole;
+constexpr int kChangeLengthRole = TFormFiles::ChangeLengthRole;
+constexpr int kChangeKindRole = TFormFiles::ChangeKindRole;
+constexpr int kRemoved = 0;
+constexpr int kInserted = 1;
 
 QLineEdit* counterField(QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -51,10 +59,69 @@ void fillList(QListWidget* list, const QList<filesearch::ListItem>& items) {
     }
 }
 
-// The line with the changed part set off, so that it stands out in a plain list.
-QString marked(const QString& line, qsizetype column, qsizetype length) {
-    return line.left(column) + u'\x00BB' + line.mid(column, length) + u'\x00AB' +
-           line.mid(column + length);
+// Paints a preview line with its changed part on a coloured ground: what goes on red,
+// what comes on green. The item's text stays the plain line, so copying and reading it
+// aloud give the line itself.
+class ChangeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant column = index.data(kChangeColumnRole);
+        if (!column.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString line = opt.text;
+        opt.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
+                               .adjusted(kTextMargin, 0, -kTextMargin, 0);
+        const qsizetype from = qBound<qsizetype>(0, column.toLongLong(), line.size());
+        const qsizetype length =
+            qBound<qsizetype>(0, index.data(kChangeLengthRole).toLongLong(), line.size() - from);
+        const bool removed = index.data(kChangeKindRole).toInt() == kRemoved;
+        const QFontMetrics metrics(opt.font);
+        const int left = area.left() + metrics.horizontalAdvance(line.left(from));
+        // An empty change (a deletion seen in the after line) still shows where it was.
+        const int width =
+            std::max(length ? metrics.horizontalAdvance(line.mid(from, length)) : 0, 2);
+
+        painter->save();
+        painter->setClipRect(area);
+        const QRect mark(left, area.top() + (area.height() - metrics.height()) / 2, width,
+                         metrics.height());
+        painter->fillRect(mark, removed ? QColor(0xff, 0xb3, 0xb3) : QColor(0xb3, 0xf0, 0xb3));
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(opt.font);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        painter->drawText(area, flags, line.left(from));
+        painter->setPen(Qt::black); // dark on the light marks in every palette
+        painter->drawText(QRect(left, area.top(), area.right() - left, area.height()), flags,
+                          line.mid(from, length));
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const int rest = left + metrics.horizontalAdvance(line.mid(from, length));
+        painter->drawText(QRect(rest, area.top(), std::max(area.right() - rest, 0), area.height()),
+                          flags, line.mid(from + length));
+        painter->restore();
+    }
+
+private:
+    static constexpr int kTextMargin = 3;
+};
+
+// A preview line keeps its change as column and length beside its plain text.
+void setChange(QTreeWidgetItem* item, int column, qsizetype from, qsizetype length, int kind) {
+    item->setData(column, kChangeColumnRole, qlonglong(from));
+    item->setData(column, kChangeLengthRole, qlonglong(length));
+    item->setData(column, kChangeKindRole, kind);
 }
 
 } // namespace
@@ -155,6 +222,7 @@ TFormFiles::TFormFiles(QWidget* parent, Interaction& ui) : QDialog(parent), m_ui
     m_previewTree = new QTreeWidget(m_preview);
     m_previewTree->setColumnCount(3);
     m_previewTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_previewTree->setItemDelegate(new ChangeDelegate(m_previewTree));
     m_previewApply = new QPushButton(m_preview);
     m_previewClose = new QPushButton(m_preview);
     auto* previewLayout = new QVBoxLayout(m_preview);
@@ -471,9 +539,10 @@ void TFormFiles::finishRun(RunKind kind, const QStringList& messages, const QStr
             file->setFlags(file->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
             file->setCheckState(0, Qt::Checked);
             for (const filesearch::MatchChange& c : r.changes) {
-                auto* match = new QTreeWidgetItem(file, {QString::number(c.line),
-                                                         marked(c.before, c.column, c.length),
-                                                         marked(c.after, c.column, c.afterLength)});
+                auto* match =
+                    new QTreeWidgetItem(file, {QString::number(c.line), c.before, c.after});
+                setChange(match, 1, c.column, c.length, kRemoved);
+                setChange(match, 2, c.column, c.afterLength, kInserted);
                 match->setData(0, kOffsetRole, qlonglong(c.offset));
                 match->setFlags(match->flags() | Qt::ItemIsUserCheckable);
                 match->setCheckState(0, Qt::Checked);

@@ -51,6 +51,11 @@ public:
     QLineEdit* edit(const QString& name) const;
     QCheckBox* checkBox(const QString& name) const;
     QPushButton* button(const QString& name) const;
+    // A preview line's change, on its before (column 1) and after (column 2) text:
+    // where it starts and how long it is; painted on red before, on green after.
+    static constexpr int ChangeColumnRole = Qt::UserRole + 2;
+    static constexpr int ChangeLengthRole = Qt::UserRole + 3;
+    static constexpr int ChangeKindRole = Qt::UserRole + 4;
     QTreeWidget* previewTree() const { return m_previewTree; }
     QDialog* previewDialog() const { return m_preview; }
     QProgressBar* progressBar() const { return m_progress; }
