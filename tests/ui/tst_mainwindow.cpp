@@ -5,6 +5,7 @@
 #include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/sourceeditor.h"
+#include "filesearch/ui/formfiles.h"
 #include "kernel/commands.h"
 #include "kernel/highlighter.h"
 #include "kernel/scriptedinteraction.h"
@@ -19,11 +20,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,7 +43,14 @@ namespace {
 class Script : public ScriptedInteraction {
 public:
     void openHelp(int topic) override { helpTopics.append(topic); }
+    // A dialog named here opens its real window; every other one is answered by the script.
+    bool runDialog(DialogModel& model) override {
+        if (shownDialog && shownDialog->dialogName() == model.dialogName())
+            return shownDialog->run(model);
+        return ScriptedInteraction::runDialog(model);
+    }
     QList<int> helpTopics;
+    DialogView* shownDialog = nullptr;
 };
 } // namespace
 
@@ -64,6 +75,7 @@ private slots:
     void bookmarkChecksFollowTheEditor();
     void findDialogAndWordWrapButton();
     void keysReachTheWindowFromTheEditor();
+    void multiReplaceShowsExactlyTheChosenFile();
     void closeWithModifiedDocumentAnsweredCancelStaysOpen();
     void closeWithBlankDocumentAsksNothing();
     void exitAnsweredNoAsksAgainAtClose();
@@ -442,6 +454,46 @@ void TestMainWindow::keysReachTheWindowFromTheEditor() {
     w.editor()->setFocus();
     QTest::keyClick(w.editor(), Qt::Key_F3);
     QCOMPARE(w.editorOps().selLength(), 2);
+}
+
+void TestMainWindow::multiReplaceShowsExactlyTheChosenFile() {
+    MainWindow& w = *m_window;
+    w.appState().language = kEnglish;
+    start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* files = w.findChild<TFormFiles*>();
+    QVERIFY(files);
+    m_script->shownDialog = files;
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(files->isVisible() && !files->isModal());
+
+    // "a.html" is part of "data.html": the list item must keep its own path.
+    const QString data = writeFile(QStringLiteral("data.html"), "<p>the term too</p>");
+    const QString a = writeFile(QStringLiteral("a.html"), "<p>the term</p>");
+    QVERIFY(!a.isEmpty() && !data.isEmpty());
+    files->loadPaths({data, a});
+    QCOMPARE(files->searchList()->count(), 2);
+    files->edit(QStringLiteral("EditSearch"))->setText(QStringLiteral("term"));
+    QSignalSpy finished(files, &TFormFiles::runFinished);
+    files->button(QStringLiteral("BitBtn3"))->click();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(files->resultList()->count(), 2);
+
+    const QList<QListWidgetItem*> items =
+        files->resultList()->findItems(QStringLiteral("a.html"), Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    items.first()->setSelected(true);
+    files->button(QStringLiteral("ButtonResultOpen"))->click();
+    QCOMPARE(QFileInfo(w.appState().fileName).canonicalFilePath(),
+             QFileInfo(a).canonicalFilePath());
+    QCOMPARE(w.editorOps().text(), QStringLiteral("<p>the term</p>"));
+    QVERIFY(m_script->messages().isEmpty());
+    // Nothing was written in search-only mode.
+    QFile f(data);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("<p>the term too</p>"));
 }
 
 void TestMainWindow::closeWithModifiedDocumentAnsweredCancelStaysOpen() {
