@@ -35,6 +35,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -496,6 +497,11 @@ void MainWindow::fitStatusPanels() {
 void MainWindow::applyLanguage() {
     const int language = m_app.language;
     m_appliedLanguage = language;
+    // Without Qt's translations installed the choosers stay in English; nothing else changes.
+    QCoreApplication::removeTranslator(&m_qtTexts);
+    if (language == kGerman && m_qtTexts.load(QStringLiteral("qtbase_de"),
+                                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTexts);
     m_app.helpFile = QDir(QCoreApplication::applicationDirPath()).filePath(helpFileName(language));
     for (const CommandDef& command : commandTable()) {
         QAction* action = m_actions.value(QString::fromLatin1(command.id));

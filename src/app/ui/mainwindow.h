@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QTranslator>
 #include <array>
 #include <functional>
 #include <memory>
@@ -153,6 +154,8 @@ private:
     SetupDialog* m_setupDialog = nullptr;
     QString m_startupFile;
     int m_appliedLanguage = -1;
+    // Qt's own texts (file choosers, standard context menus) in the program's language.
+    QTranslator m_qtTexts;
     // What the editor shows of the settings.
     int m_appliedFontPoints = 0;
     HighlightColours m_appliedColours;
