@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -162,6 +163,28 @@ void TestFormFiles::textsFollowTheLanguage() {
     w.run(model);
     QCOMPARE(w.windowTitle(), u"Search/Replace"_s);
     QCOMPARE(w.button(u"LoadFolder"_s)->text(), u"Load folder..."_s);
+
+    // No text is left in the other language: each caption and hint changes with it,
+    // except those that read the same in both.
+    const auto texts = [&w] {
+        QStringList all;
+        for (const QWidget* child : w.findChildren<QWidget*>()) {
+            QString text;
+            if (const auto* b = qobject_cast<const QAbstractButton*>(child)) text = b->text();
+            if (const auto* l = qobject_cast<const QLabel*>(child)) text = l->text();
+            all << text << child->toolTip();
+        }
+        return all;
+    };
+    const QStringList english = texts();
+    model.Sprache = 0;
+    w.run(model);
+    const QStringList german = texts();
+    QCOMPARE(german.size(), english.size());
+    const QStringList same{u"Start"_s, u"?"_s, u"Files"_s, u"-"_s, u"<<"_s, u""_s};
+    for (qsizetype i = 0; i < german.size(); ++i)
+        if (!same.contains(english.at(i)))
+            QVERIFY2(german.at(i) != english.at(i), qPrintable(english.at(i)));
 }
 
 QTEST_MAIN(TestFormFiles)

@@ -343,15 +343,22 @@ void TFormFiles::setTexts() {
     m_loadFolder->setToolTip(t(u"Lädt die passenden Dateien eines Ordners mit Unterordnern",
                                u"Loads the matching files of a folder and its subfolders"));
     m_patternsLabel->setText(t(u"Dateimuster", u"File patterns"));
+    m_patterns->setToolTip(
+        t(u"Welche Dateien \"Ordner laden...\" nimmt, durch Leerzeichen getrennt",
+          u"Which files \"Load folder...\" takes, separated by spaces"));
     m_previewButton->setText(t(u"Vorschau...", u"Preview..."));
     m_previewButton->setToolTip(t(u"Zeigt, was ersetzt würde, ohne etwas zu ändern",
                                   u"Shows what would be replaced without changing anything"));
     m_undo->setText(t(u"Letztes Ersetzen rückgängig", u"Undo last replace"));
+    m_undo->setToolTip(t(u"Stellt die Dateien wieder her, wie sie vor dem letzten Ersetzen waren",
+                         u"Restores the files as they were before the last replace"));
     m_close->setText(t(u"Schliessen", u"Close"));
     m_close->setToolTip(t(u"Fenster schliessen", u"Close window"));
     m_new->setText(t(u"Neu", u"New"));
     m_new->setToolTip(t(u"Alle Einstellungen zurücksetzen ", u"Clear lists and reset to default"));
     m_cancelButton->setText(t(u"Abbrechen", u"Cancel"));
+    m_cancelButton->setToolTip(t(u"Hält vor der nächsten Datei an; Erledigtes bleibt",
+                                 u"Stops before the next file; what is done stays done"));
     m_remove->setToolTip(t(u"Datei aus Liste entfernen.", u"Remove file from list."));
     m_backToSearch->setToolTip(
         t(u"Dateien in die Suchliste zurückstellen", u"Set files back to search list"));
@@ -359,6 +366,8 @@ void TFormFiles::setTexts() {
     m_previewTree->setHeaderLabels(
         {t(u"Datei / Zeile", u"File / line"), t(u"Vorher", u"Before"), t(u"Nachher", u"After")});
     m_previewApply->setText(t(u"Angehakte ersetzen", u"Replace ticked"));
+    m_previewApply->setToolTip(
+        t(u"Ersetzt nur die angehakten Treffer", u"Replaces only the ticked matches"));
     m_previewClose->setText(t(u"Schliessen", u"Close"));
 }
 
