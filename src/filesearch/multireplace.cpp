@@ -448,9 +448,15 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
         c.line = lines.lineAt(m);
         const qsizetype ls = lineStartOf(text, m);
         const qsizetype le = lineContentEnd(text, m + len);
-        c.column = m - ls;
+        // A minified page is one long line: a preview of its every match would hold
+        // that line twice per match. Each change keeps only some context around it.
+        const qsizetype from = std::max(ls, m - kPreviewContext);
+        const qsizetype to = std::min(le, m + len + kPreviewContext);
+        const QString cutLeft = from > ls ? QStringLiteral("\u2026") : QString();
+        c.column = m - from + cutLeft.size();
         c.length = len;
-        c.before = text.sliced(ls, le - ls);
+        c.before = cutLeft + text.sliced(from, to - from);
+        if (to < le) c.before += u'\u2026';
         c.after = c.before;
         c.after.replace(c.column, len, replacing ? with : text.sliced(m, len));
         c.afterLength = replacing ? with.size() : len;

@@ -45,13 +45,16 @@ enum class Problem {
     ChangedSincePlan, // the file differs from what the preview showed
 };
 
+inline constexpr qsizetype kPreviewContext = 80;
+
 // One match as a preview shows it: the line it is on before and after replacing it.
 struct MatchChange {
     qsizetype offset = 0; // of the match in the file's text (UTF-16 units from 0)
     qsizetype line = 0;   // from 1
     qsizetype column = 0; // of the match in `before`, from 0
     qsizetype length = 0; // of the match
-    QString before;       // the line(s) holding the match, without the final line end
+    QString before;       // the line(s) holding the match, without the final line end,
+                          // cut to kPreviewContext characters either side with "…"
     QString after;        // the same with only this match replaced
     qsizetype afterLength = 0;
 };

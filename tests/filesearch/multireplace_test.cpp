@@ -314,6 +314,22 @@ TEST(MultiReplaceFiles, PreviewThenApplyTheTickedPart) {
     EXPECT_EQ(Folder::read(c), QByteArray("term, edited"));
     ASSERT_EQ(applied.size(), 2);
     EXPECT_EQ(applied[1].problem, Problem::ChangedSincePlan);
+
+    // A long line is cut around the match: a minified page does not fill memory.
+    const QString pad(3 * kPreviewContext, u'x');
+    const QString longLine =
+        dir.write(QStringLiteral("long.html"), (pad + QStringLiteral(" term ") + pad).toUtf8());
+    preview.files = {longLine};
+    QList<FileReport> cutPlan;
+    preview.onFile = [&](const FileReport& f, qsizetype, qsizetype) { cutPlan.append(f); };
+    runFiles(preview);
+    ASSERT_EQ(cutPlan.size(), 1);
+    const MatchChange& cut = cutPlan[0].changes.at(0);
+    const QString context(kPreviewContext - 1, u'x');
+    EXPECT_EQ(cut.before,
+              QChar(0x2026) + context + QStringLiteral(" term ") + context + QChar(0x2026));
+    EXPECT_EQ(cut.before.mid(cut.column, cut.length), QStringLiteral("term"));
+    EXPECT_EQ(cut.after.mid(cut.column, cut.afterLength), QStringLiteral("WORD"));
 }
 
 TEST(MultiReplaceFiles, UnifiedDiffOfTheChanges) {
