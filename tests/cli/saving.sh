@@ -19,8 +19,14 @@ fail() {
 }
 
 # An endless stream: refused once it passes the limit, long before memory runs out.
+# AddressSanitizer reserves terabytes of address space up front, so an instrumented
+# build is bounded by its own resident-memory limit instead of an address-space one.
 (
-    ulimit -v 2000000
+    if ldd "$cli" 2>/dev/null | grep -q libasan; then
+        export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=2000"
+    else
+        ulimit -v 2000000
+    fi
     timeout 120 "$cli" check --file-name page.htm </dev/zero >"$tmp/out" 2>"$tmp/err"
 )
 rc=$?
