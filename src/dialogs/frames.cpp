@@ -46,9 +46,7 @@ QString frameLine(const FrameFields& f, const char16_t* position, const QString&
 } // namespace
 
 FramesTexts framesTexts(int language) {
-    const auto t = [language](const char16_t* de, const char16_t* en) {
-        return tr2(language, QString::fromUtf16(de), QString::fromUtf16(en));
-    };
+    const Tr2 t{language};
     FramesTexts x;
     x.noresizeHint = t(u"Grösse kann nicht verändert werden", u"Not resizeable");
     x.marginHeightHint = t(u"Randhöhe", u"Margin height");
@@ -66,9 +64,7 @@ FramesTexts framesTexts(int language) {
 }
 
 IFrameTexts iframeTexts(int language) {
-    const auto t = [language](const char16_t* de, const char16_t* en) {
-        return tr2(language, QString::fromUtf16(de), QString::fromUtf16(en));
-    };
+    const Tr2 t{language};
     IFrameTexts x;
     x.nameHint = t(u"Name des iFrames", u"Name of the iframe");
     x.widthHint = t(u"Breite angeben", u"Width");

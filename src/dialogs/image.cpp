@@ -53,9 +53,7 @@ std::optional<QPoint> pointValue(QStringView text) {
 } // namespace
 
 ImageTexts imageTexts(int language) {
-    const auto t = [language](const char16_t* de, const char16_t* en) {
-        return tr2(language, QString::fromUtf16(de), QString::fromUtf16(en));
-    };
+    const Tr2 t{language};
     ImageTexts x;
     x.pathLabel = t(u"Pfad einschliessen", u"Include path");
     x.pathHint = t(u"Komplette Pfadangabe im Dateinamen angeben", u"Include path in filename");

@@ -173,29 +173,10 @@ ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
         ::close(fd);
         return fail(maxSize < kMaxFileSize ? Problem::TooLargeInFolder : Problem::TooLarge, 0);
     }
-    // One byte more than the size tells a file that grew since.
-    r.bytes.resize(qsizetype(st.st_size) + 1);
-    qsizetype got = 0;
-    while (true) {
-        if (got == r.bytes.size()) {
-            if (got > kMaxFileSize) {
-                ::close(fd);
-                return fail(Problem::TooLarge, 0);
-            }
-            r.bytes.resize(qMin<qsizetype>(got * 2 + 4096, kMaxFileSize + 1));
-        }
-        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(r.bytes.size() - got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            return fail(Problem::Unreadable, e);
-        }
-        if (n == 0) break;
-        got += n;
-    }
+    const int e = readToEnd(fd, qsizetype(st.st_size), kMaxFileSize, &r.bytes);
     ::close(fd);
-    r.bytes.truncate(got);
+    if (e) return fail(Problem::Unreadable, e);
+    if (r.bytes.size() > kMaxFileSize) return fail(Problem::TooLarge, 0);
     return r;
 }
 
@@ -624,7 +605,6 @@ public:
     struct Job {
         QString path;
         QByteArray bytes;
-        QByteArray before; // what the file held, to put back after an incomplete write
         bool done = false;
         Problem problem = Problem::None;
         QString detail;
@@ -640,11 +620,10 @@ public:
             t.join();
     }
 
-    std::shared_ptr<Job> submit(const QString& path, QByteArray bytes, const QByteArray& before) {
+    std::shared_ptr<Job> submit(const QString& path, QByteArray bytes) {
         auto job = std::make_shared<Job>();
         job->path = path;
         job->bytes = std::move(bytes);
-        job->before = before;
         std::lock_guard lock(mutex_);
         if (threads_.empty())
             for (int i = 0; i < kThreads; ++i)
@@ -686,21 +665,12 @@ private:
             } else if (QString e = writeFileAtomic(job->path, job->bytes); !e.isEmpty()) {
                 problem = Problem::WriteFailed;
                 detail = e;
-            } else if (struct stat st{};
-                       ::stat(native.constData(), &st) != 0 || st.st_size != job->bytes.size()) {
-                // A write cut short (a file size limit, a disk filling up) can still be
-                // reported as done: the size tells, and the old content goes back.
-                problem = Problem::WriteFailed;
-                detail = QStringLiteral("The write was cut short");
-                if (!writeFileAtomic(job->path, job->before).isEmpty())
-                    detail += QStringLiteral(", and the old content could not be put back");
             }
             {
                 std::lock_guard lock(mutex_);
                 job->problem = problem;
                 job->detail = detail;
                 job->bytes.clear();
-                job->before.clear();
                 job->done = true;
             }
             finished_.notify_all();
@@ -974,7 +944,7 @@ RunResult runFiles(const RunRequest& request) {
             }
             item.size = newBytes.size() + 2 * bytes.size();
             bytesInFlight += item.size;
-            item.write = writers.submit(path, std::move(newBytes), bytes);
+            item.write = writers.submit(path, std::move(newBytes));
         }
         finish();
     }

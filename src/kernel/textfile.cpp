@@ -263,56 +263,44 @@ ReadResult readTextFile(const QString& path) {
     if (::fstat(fd, &st) != 0) {
         error = errnoText(errno);
     } else if (error = fileTypeError(st.st_mode); error.isEmpty()) {
-        if (st.st_size > kMaxFileSize) {
+        // Past the limit by the time it is read means it grew since fstat.
+        if (st.st_size > kMaxFileSize)
             error = tooLargeText();
-        } else {
-            // One byte more than allowed tells a file that grew since fstat.
-            bytes.resize(qsizetype(st.st_size) + 1);
-            qsizetype got = 0;
-            while (error.isEmpty()) {
-                if (got == bytes.size()) {
-                    if (got > kMaxFileSize) {
-                        error = tooLargeText();
-                        break;
-                    }
-                    bytes.resize(qMin<qsizetype>(got * 2 + 4096, kMaxFileSize + 1));
-                }
-                const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0)
-                    error = errnoText(errno);
-                else if (n == 0)
-                    break;
-                else
-                    got += n;
-            }
-            bytes.truncate(got);
-        }
+        else if (const int e = readToEnd(fd, qsizetype(st.st_size), kMaxFileSize, &bytes))
+            error = errnoText(e);
+        else if (bytes.size() > kMaxFileSize)
+            error = tooLargeText();
     }
     ::close(fd);
     if (!error.isEmpty()) return failure(error);
     return decodeText(bytes);
 }
 
-bool readStream(int fd, QByteArray* bytes, QString* error) {
-    bytes->clear();
+int readToEnd(int fd, qsizetype expected, qsizetype limit, QByteArray* bytes) {
+    bytes->resize(qMin(expected, limit) + 1);
     qsizetype got = 0;
-    for (;;) {
+    int error = 0;
+    while (true) {
         if (got == bytes->size()) {
-            if (got > kMaxFileSize) return true; // decodeText refuses it
-            bytes->resize(qMin<qsizetype>(qMax<qsizetype>(got * 2, 64 * 1024), kMaxFileSize + 1));
+            if (got > limit) break;
+            bytes->resize(qMin<qsizetype>(got * 2 + 4096, limit + 1));
         }
         const ssize_t n = ::read(fd, bytes->data() + got, size_t(bytes->size() - got));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *error = QString::fromUtf8(::strerrordesc_np(errno));
-            bytes->truncate(got);
-            return false;
-        }
-        if (n == 0) break;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
         got += n;
     }
     bytes->truncate(got);
+    return error;
+}
+
+bool readStream(int fd, QByteArray* bytes, QString* error) {
+    // Anything past the limit is left unread: decodeText refuses the size.
+    if (const int e = readToEnd(fd, 0, kMaxFileSize, bytes)) {
+        *error = QString::fromUtf8(::strerrordesc_np(e));
+        return false;
+    }
     return true;
 }
 

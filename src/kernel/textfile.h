@@ -38,6 +38,12 @@ ReadResult decodeText(const QByteArray& bytes);
 // to edit are refused with a reason.
 ReadResult readTextFile(const QString& path);
 
+// Reads `fd` to its end into `bytes`, starting with room for `expected` bytes and one
+// more (so that a file which grew since its size was taken shows it), and stopping once
+// more than `limit` bytes have come, so that an endless source is never held whole.
+// 0, or the errno of the read that failed (with what came before it in `bytes`).
+int readToEnd(int fd, qsizetype expected, qsizetype limit, QByteArray* bytes);
+
 // Reads a stream (a pipe, a terminal) to its end, but never more than one byte past
 // kMaxTextFileSize, so that decodeText refuses an endless stream without holding it.
 // False, with the system's reason, when reading fails.

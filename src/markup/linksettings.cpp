@@ -27,9 +27,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 LinkTexts linkTexts(int language) {
-    const auto t = [language](const char16_t* de, const char16_t* en) {
-        return tr2(language, QString::fromUtf16(de), QString::fromUtf16(en));
-    };
+    const Tr2 t{language};
     LinkTexts texts;
     texts.caption = t(u"HTML Link erstellen", u"Create link");
     texts.protocolGroup = t(u"Protokoll", u"Protocol");

@@ -68,9 +68,7 @@ template <typename Model> auto textField(Model& m, const QString& name) -> declt
 } // namespace
 
 NewTableTexts newTableTexts(int language) {
-    const auto t = [language](const char16_t* de, const char16_t* en) {
-        return tr2(language, QString::fromUtf16(de), QString::fromUtf16(en));
-    };
+    const Tr2 t{language};
     NewTableTexts texts;
     texts.caption = t(u"Tabelle", u"Table");
     texts.cancel = t(u"Abbrechen", u"Cancel");

@@ -309,9 +309,7 @@ void TFormFiles::keyPressEvent(QKeyEvent* event) {
 
 void TFormFiles::setTexts() {
     const int l = m_session.language;
-    const auto t = [l](const char16_t* de, const char16_t* en) {
-        return tr2(l, QString::fromUtf16(de), QString::fromUtf16(en));
-    };
+    const Tr2 t{l};
     setWindowTitle(t(u"Suchen/Ersetzen", u"Search/Replace"));
     m_options->setTitle(t(u"Suchen/Ersetzen Optionen", u"Search/Replace options"));
     m_searchLabel->setText(t(u"Suche nach...", u"Search for..."));
