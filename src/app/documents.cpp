@@ -375,13 +375,26 @@ void filePrint(CommandContext& ctx) {
     ctx.ui.print(title, ctx.editor.text());
 }
 
+namespace {
+// Set between Exit's own save prompt and the close it starts, so the close asks no
+// second time: the user has already answered for this document.
+struct ExitState {
+    bool answered = false;
+};
+} // namespace
+
 void fileExit(CommandContext& ctx) {
     ctx.app.saveCancelled = false;
     confirmSaveChanges(ctx);
-    if (!ctx.app.saveCancelled) ctx.ui.closeWindow();
+    if (ctx.app.saveCancelled) return;
+    bool& answered = ctx.app.state<ExitState>().answered;
+    answered = true;
+    ctx.ui.closeWindow();
+    answered = false; // a close that something else refused asks again next time
 }
 
 bool formCloseQuery(CommandContext& ctx) {
+    if (ctx.app.state<ExitState>().answered) return true;
     if (isBlank(ctx.editor.text())) return true;
     ctx.app.saveCancelled = false;
     confirmSaveChanges(ctx);

@@ -123,9 +123,9 @@ void findNext(CommandContext& ctx) {
 }
 
 void replace1Click(CommandContext& ctx) {
+    // Opening the dialog changes no text, so the document stays as modified as it was.
     ctx.editor.setSelStart(1);
     ctx.ui.showFindDialog(Interaction::FindDialog::Replace);
-    ctx.editor.setModified(true);
 }
 
 void replaceFindRequest(CommandContext& ctx, const QString& term, bool matchCase) {
@@ -143,7 +143,15 @@ void replaceRequest(CommandContext& ctx, const QString& term, const QString& rep
                     bool matchCase, bool replaceAll) {
     EditorOps& editor = ctx.editor;
     if (!replaceAll) {
-        if (editor.selLength() > 0) editor.replaceSelection(replacement);
+        // Only a selected match is replaced. Anything else selected (or nothing) is
+        // left alone: the next match is found and selected, and the next press
+        // replaces it, so the user always sees what a press will change.
+        if (term.isEmpty()) return;
+        const QString selected = editor.selLength() > 0 ? editor.selectedText() : QString();
+        if (selected.size() == term.size() && indexOfTerm(selected, term, 0, matchCase) == 0)
+            editor.replaceSelection(replacement);
+        else
+            replaceFindRequest(ctx, term, matchCase);
         return;
     }
     if (term.isEmpty()) return;

@@ -127,7 +127,7 @@ TEST_F(EditCommands, ReplaceDialogRequests) {
     editor.select(2, 2);
     replace1Click(ctx);
     EXPECT_EQ(selection(), "1+0");
-    EXPECT_TRUE(editor.modified());
+    EXPECT_FALSE(editor.modified()) << "opening the dialog changes no text";
     ASSERT_EQ(ui.findDialogs.size(), 1u);
     EXPECT_EQ(ui.findDialogs[0], Interaction::FindDialog::Replace);
 
@@ -135,18 +135,48 @@ TEST_F(EditCommands, ReplaceDialogRequests) {
     EXPECT_EQ(selection(), "1+3");
     replaceRequest(ctx, u"ABC"_s, u"def"_s, false, false);
     EXPECT_EQ(utf8(editor.text()), "xdef abc");
+    EXPECT_TRUE(editor.modified());
     replaceFindRequest(ctx, u"ABC"_s, true);
     EXPECT_EQ(messages(), QStringList{kNotFound});
     EXPECT_EQ(ui.kinds.back(), MessageKind::Information);
     EXPECT_EQ(selection(), "1+0");
-    // Without replace-all an empty selection is left alone; a selection is replaced
-    // whatever it holds.
-    replaceRequest(ctx, u"abc"_s, u"Q"_s, false, false);
-    EXPECT_EQ(utf8(editor.text()), "xdef abc");
-    editor.select(0, 1);
-    replaceRequest(ctx, u"abc"_s, u"Q"_s, false, false);
-    EXPECT_EQ(utf8(editor.text()), "Qdef abc");
     EXPECT_TRUE(app.state<SearchState>().lastSearchText.isEmpty());
+}
+
+// Without replace-all only a selected match is replaced; any other selection (or
+// none) makes the press find and select the next match, which the next press replaces.
+TEST_F(EditCommands, ReplaceOnlyTouchesASelectedMatch) {
+    struct Case {
+        int selStart, selLength;
+        bool matchCase;
+        const char* text;      // after one press
+        const char* selection; // after one press
+    };
+    const Case cases[] = {
+        {0, 6, false, "<body>Neu neu", "6+3"}, // unrelated selection: found, not replaced
+        {0, 0, false, "<body>Neu neu", "6+3"}, // nothing selected
+        {6, 3, false, "<body>Alt neu", "9+0"}, // the selected match
+        {10, 3, false, "<body>Neu Alt", "13+0"},
+        {10, 3, true, "<body>Neu neu", "1+0"},  // "neu" is no match of "Neu" with case
+        {6, 2, false, "<body>Neu neu", "10+3"}, // part of a match is not a match
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        load(u"<body>Neu neu"_s);
+        editor.select(c.selStart, c.selLength);
+        replaceRequest(ctx, u"Neu"_s, u"Alt"_s, c.matchCase, false);
+        EXPECT_EQ(utf8(editor.text()), c.text);
+        EXPECT_EQ(selection(), c.selection);
+    }
+    // The second press replaces what the first one found.
+    load(u"<body>Neu"_s);
+    editor.select(0, 6);
+    replaceRequest(ctx, u"neu"_s, u"Alt"_s, false, false);
+    EXPECT_EQ(utf8(editor.text()), "<body>Neu");
+    replaceRequest(ctx, u"neu"_s, u"Alt"_s, false, false);
+    EXPECT_EQ(utf8(editor.text()), "<body>Alt");
+    replaceRequest(ctx, u""_s, u"Alt"_s, false, false); // no term: nothing at all
+    EXPECT_EQ(utf8(editor.text()), "<body>Alt");
 }
 
 TEST_F(EditCommands, ReplaceAll) {

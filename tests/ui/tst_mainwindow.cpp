@@ -15,10 +15,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,11 +77,13 @@ private slots:
     void statusBarFollowsCaretAndShowsHints();
     void bookmarkChecksFollowTheEditor();
     void findDialogAndWordWrapButton();
+    void findAndReplaceLeaveTheTextAlone();
+    void clipboardCarriesTheDocumentsLineEnds();
     void keysReachTheWindowFromTheEditor();
     void multiReplaceShowsExactlyTheChosenFile();
     void closeWithModifiedDocumentAnsweredCancelStaysOpen();
     void closeWithBlankDocumentAsksNothing();
-    void exitAnsweredNoAsksAgainAtClose();
+    void exitAsksOnce();
     void dropOpensOnlyTheFirstFile();
     void dropOfFolderIsRefused();
     void docTypeDialogWritesTheChoiceBack();
@@ -439,6 +444,81 @@ void TestMainWindow::findDialogAndWordWrapButton() {
     QCOMPARE(w.statusPanelText(2), before ? QStringLiteral("WW=off") : QStringLiteral("WW=on"));
 }
 
+void TestMainWindow::findAndReplaceLeaveTheTextAlone() {
+    MainWindow& w = *m_window;
+    w.appState().language = kEnglish;
+    start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    EditorOps& ed = w.editorOps();
+    ed.setText(QStringLiteral("<body>Neu neu"));
+    ed.setModified(false);
+
+    // A find leaves the keyboard where it was (in the open find dialog), so the Enter
+    // pressed for the next match never reaches the editor. (The offscreen platform
+    // keeps the main window active, so another widget stands in for the dialog.)
+    w.commandAction(QStringLiteral("Find1Click"))->trigger();
+    QWidget* fontList = w.fontList();
+    QVERIFY(fontList);
+    fontList->setFocus();
+    QVERIFY(fontList->hasFocus());
+    emit w.findDialog()->findRequested(QStringLiteral("neu"), false, false);
+    QCOMPARE(ed.selStart(), 6);
+    QVERIFY(fontList->hasFocus());
+    emit w.findDialog()->findRequested(QStringLiteral("neu"), false, false);
+    QCOMPARE(ed.selStart(), 10);
+    QCOMPARE(ed.text(), QStringLiteral("<body>Neu neu"));
+    w.findDialog()->close();
+
+    // Opening and closing Replace leaves an unchanged document unchanged; Replace on a
+    // selection that is no match selects the next match instead of replacing.
+    w.commandAction(QStringLiteral("Replace1Click"))->trigger();
+    QVERIFY(!ed.modified());
+    ed.select(0, 6); // <body>
+    w.replaceDialog()->setTerm(QStringLiteral("Neu"));
+    w.replaceDialog()->setReplacement(QStringLiteral("Alt"));
+    emit w.replaceDialog()->replaceRequested(QStringLiteral("Neu"), QStringLiteral("Alt"), true,
+                                             false);
+    QCOMPARE(ed.text(), QStringLiteral("<body>Neu neu"));
+    QCOMPARE(ed.selStart(), 6);
+    QVERIFY(!ed.modified());
+    emit w.replaceDialog()->replaceRequested(QStringLiteral("Neu"), QStringLiteral("Alt"), true,
+                                             false);
+    QCOMPARE(ed.text(), QStringLiteral("<body>Alt neu"));
+    QVERIFY(ed.modified());
+    w.replaceDialog()->close();
+}
+
+void TestMainWindow::clipboardCarriesTheDocumentsLineEnds() {
+    MainWindow& w = *m_window;
+    start();
+    EditorOps& ed = w.editorOps();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString copied;
+    } cases[] = {
+        {"lf.html", "<p>a</p>\n<p>b</p>\n", QStringLiteral("<p>a</p>\n<p>b</p>\n")},
+        {"crlf.html", "<p>a</p>\r\n<p>b</p>\r\n", QStringLiteral("<p>a</p>\r\n<p>b</p>\r\n")},
+    };
+    for (const auto& c : cases) {
+        emit w.editor()->fileDropped(writeFile(QString::fromLatin1(c.name), c.bytes));
+        ed.selectAll();
+        w.commandAction(QStringLiteral("EditCopy"))->trigger();
+        QCOMPARE(clipboard->text(), c.copied);
+        ed.selectAll();
+        w.commandAction(QStringLiteral("EditCut"))->trigger();
+        QCOMPARE(clipboard->text(), c.copied);
+        QVERIFY(ed.text().isEmpty());
+        // Pasted text of any style takes the editor's line ends.
+        clipboard->setText(QStringLiteral("x\ny\rz\r\n"));
+        w.commandAction(QStringLiteral("EditPaste"))->trigger();
+        QCOMPARE(ed.text(), QStringLiteral("x\r\ny\r\nz\r\n"));
+        ed.setModified(false);
+    }
+}
+
 void TestMainWindow::keysReachTheWindowFromTheEditor() {
     MainWindow& w = *m_window;
     start();
@@ -518,17 +598,21 @@ void TestMainWindow::closeWithBlankDocumentAsksNothing() {
     QVERIFY(m_script->shown().isEmpty());
 }
 
-void TestMainWindow::exitAnsweredNoAsksAgainAtClose() {
+void TestMainWindow::exitAsksOnce() {
     MainWindow& w = *m_window;
     start();
     w.editorOps().setText(QStringLiteral("<p>changed</p>"));
     w.editorOps().setModified(true);
     m_script->addAnswer(Answer::No);
-    m_script->addAnswer(Answer::No);
     w.commandAction(QStringLiteral("FileExit"))->trigger();
     QVERIFY(!w.isVisible());
-    QCOMPARE(m_script->messages().size(), 2);
+    QCOMPARE(m_script->messages().size(), 1);
     QVERIFY(!m_script->unanswered());
+    // Closing the window itself (not through Exit) still asks.
+    w.show();
+    m_script->addAnswer(Answer::Cancel);
+    QVERIFY(!w.close());
+    QCOMPARE(m_script->messages().size(), 2);
 }
 
 void TestMainWindow::dropOpensOnlyTheFirstFile() {

@@ -239,12 +239,10 @@ void MainWindow::buildFindDialogs() {
     m_replaceDialog = new ReplaceDialog(this);
     connect(m_findDialog, &FindDialog::findRequested, this,
             [this](const QString& term, bool matchCase, bool wholeWord) {
+                // The editor shows the match selected and scrolled into view, while the
+                // keyboard stays in the dialog: an Enter meant as "find next" must not
+                // replace the match with a line break.
                 runCommand([&](CommandContext& c) { findRequest(c, term, matchCase, wholeWord); });
-                // A match found is shown in the main window.
-                if (m_ops->selLength() > 0) {
-                    activateWindow();
-                    m_editor->setFocus();
-                }
             });
     connect(m_replaceDialog, &ReplaceDialog::replaceFindRequested, this,
             [this](const QString& term, bool matchCase) {
@@ -554,6 +552,7 @@ void MainWindow::runCommand(const Command& command) {
 
 void MainWindow::afterCommand() {
     if (m_editor->highlighter() != m_app.highlighter) m_editor->setHighlighter(m_app.highlighter);
+    m_editor->setCopiedLineEndsLf(m_app.format.lineEnd == LineEnd::Lf);
     // The language items only change the value: the window shows the new texts.
     if (m_app.language != m_appliedLanguage) applyLanguage();
     applySettings();

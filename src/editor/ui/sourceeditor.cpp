@@ -540,4 +540,20 @@ void SourceEditor::onCompletionChosen(const char* selection) {
     SendScintilla(SCI_ENDUNDOACTION);
 }
 
+// Every copy, cut and drag leaves through here: other programs on Linux expect LF,
+// and a CR LF document gives CR LF, so what is pasted elsewhere matches the file.
+QMimeData* SourceEditor::toMimeData(const QByteArray& text, bool rectangular) const {
+    if (!m_copiedLineEndsLf) return QsciScintilla::toMimeData(text, rectangular);
+    QByteArray lf = text;
+    lf.replace("\r\n", "\n");
+    return QsciScintilla::toMimeData(lf, rectangular);
+}
+
+// Pasted and dropped text may end its lines in any style; the editor holds CR LF.
+QByteArray SourceEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+    text.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    return text;
+}
+
 } // namespace brelto

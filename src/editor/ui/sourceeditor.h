@@ -54,6 +54,10 @@ public:
     // The line (from 1) bookmark n's marker is on now, after edits; 0 when none.
     int bookmarkMarkerLine(int n) const;
 
+    // Copied and cut text carries the document's own line ends (LF or CR LF); the
+    // editor itself always holds CR LF.
+    void setCopiedLineEndsLf(bool lf) { m_copiedLineEndsLf = lf; }
+
     // Opens the completion list for the word before the caret (Ctrl+Space).
     void showCompletion();
     bool completionActive() const;
@@ -80,6 +84,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
     qreal pointsOfPixels(int pixels) const;
@@ -96,6 +102,7 @@ private:
     Highlighter m_highlighter = Highlighter::Html;
     int m_lineDigits = 0; // digits of the line count the number margin was sized for
     bool m_showLineNumbers = true;
+    bool m_copiedLineEndsLf = true;
     QFont m_font;
     QFont m_gutterFont;
     QsciLexerHTML* m_html = nullptr;
