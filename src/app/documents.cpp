@@ -241,7 +241,8 @@ bool performFileOpen(CommandContext& ctx, const QString& path) {
     // document, its name and its format as they were.
     const ReadResult read = readTextFile(path);
     if (!read.ok) {
-        ctx.ui.message(message(22, app.language) + path + u'\n' + read.error, MessageKind::Error);
+        ctx.ui.message(message(22, app.language) + path + u'\n' + read.errorIn(app.language),
+                       MessageKind::Error);
         return false;
     }
     const QString fullPath = QFileInfo(path).absoluteFilePath();

@@ -80,11 +80,11 @@ QString recentFilesPath(const QString& dataFolder) {
     return dataFolder + QLatin1String("files.txt");
 }
 
-QString LoadRecentFiles(RecentFiles& list, const QString& path) {
+QString LoadRecentFiles(RecentFiles& list, const QString& path, int language) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return {};
     const ReadResult read = readTextFile(path);
-    if (!read.ok) return read.error;
+    if (!read.ok) return read.errorIn(language);
     const QStringList lines = read.text.split(QLatin1String("\r\n"));
     RecentFiles loaded;
     for (int i = 0; i < kRecentFileCount; ++i) {

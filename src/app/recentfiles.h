@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernel/language.h"
+
 #include <QString>
 #include <array>
 
@@ -38,7 +40,7 @@ QString recentFilesPath(const QString& dataFolder);
 // paths; missing lines read as empty, further lines are ignored). Nothing
 // changes when there is no file, nor when it cannot be read: then the result is
 // an error text.
-QString LoadRecentFiles(RecentFiles& list, const QString& path);
+QString LoadRecentFiles(RecentFiles& list, const QString& path, int language = kEnglish);
 // Writes the eight lines atomically. Returns an error text or "".
 QString SaveRecentFiles(const RecentFiles& list, const QString& path);
 

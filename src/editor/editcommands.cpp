@@ -182,7 +182,11 @@ void goToLine(CommandContext& ctx) {
         ctx.ui.message(message(31, language), MessageKind::Plain);
         return;
     }
-    const int line = std::clamp(number, 0, ctx.editor.lineCount());
+    // A line break at the very end begins no line a user would count: a ten-line
+    // file that ends with one has ten lines, not eleven.
+    int lines = ctx.editor.lineCount();
+    if (lines > 1 && ctx.editor.line(lines - 1).isEmpty()) --lines;
+    const int line = std::clamp(number, 0, lines);
     ctx.editor.gotoLineCentred(std::max(line, 1));
 }
 

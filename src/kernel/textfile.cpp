@@ -62,13 +62,21 @@ QByteArray encodeCp1252(const QString& text, bool* lossy) {
     return out;
 }
 
+// Why a file cannot be read, in both languages.
+struct Reason {
+    QString en, de;
+    bool isEmpty() const { return en.isEmpty(); }
+};
+
 // Validates while decoding: an odd byte count or an unpaired surrogate means the
 // file is not the UTF-16 its mark claims, and saving it back would damage it.
-bool decodeUtf16(const QByteArray& bytes, bool bigEndian, QString* out, QString* error) {
+
+bool decodeUtf16(const QByteArray& bytes, bool bigEndian, QString* out, Reason* error) {
     if (bytes.size() % 2 != 0) {
-        *error = QStringLiteral(
-            "Its UTF-16 byte-order mark is followed by an odd number of bytes, so the text "
-            "is incomplete.");
+        *error = {QStringLiteral("Its UTF-16 byte-order mark is followed by an odd number of "
+                                 "bytes, so the text is incomplete."),
+                  QStringLiteral("Auf ihre UTF-16-Kennung (BOM) folgt eine ungerade Anzahl "
+                                 "Bytes; der Text ist unvollständig.")};
         return false;
     }
     const qsizetype n = bytes.size() / 2;
@@ -83,11 +91,14 @@ bool decodeUtf16(const QByteArray& bytes, bool bigEndian, QString* out, QString*
         if (c.isHighSurrogate() && i + 1 < n && dst[i + 1].isLowSurrogate()) {
             ++i;
         } else if (c.isSurrogate()) {
-            *error = QStringLiteral("Its UTF-16 data holds an unpaired surrogate, so it is not "
-                                    "valid UTF-16.");
+            *error = {QStringLiteral("Its UTF-16 data holds an unpaired surrogate, so it is not "
+                                     "valid UTF-16."),
+                      QStringLiteral("Ihre UTF-16-Daten enthalten ein einzelnes Ersatzzeichen "
+                                     "(Surrogate) und sind daher kein gültiges UTF-16.")};
             return false;
         } else if (c.unicode() == 0) {
-            *error = QStringLiteral("It holds binary data (NUL characters), not text.");
+            *error = {QStringLiteral("It holds binary data (NUL characters), not text."),
+                      QStringLiteral("Sie enthält Binärdaten (NUL-Zeichen), keinen Text.")};
             return false;
         }
     }
@@ -167,34 +178,43 @@ QString convertLineEnds(const QString& in, LineEnd style) {
     return out;
 }
 
-QString errnoText(int error) {
+Reason errnoText(int error) {
     switch (error) {
     case ENOENT:
-        return QStringLiteral("It does not exist.");
+        return {QStringLiteral("It does not exist."), QStringLiteral("Sie existiert nicht.")};
     case EACCES:
     case EPERM:
-        return QStringLiteral("Permission denied: it cannot be read.");
+        return {QStringLiteral("Permission denied: it cannot be read."),
+                QStringLiteral("Zugriff verweigert: Sie kann nicht gelesen werden.")};
     case ENOTDIR:
-        return QStringLiteral("A part of its path is not a folder.");
+        return {QStringLiteral("A part of its path is not a folder."),
+                QStringLiteral("Ein Teil ihres Pfades ist kein Ordner.")};
     default:
-        return QStringLiteral("It cannot be read (%1).").arg(qt_error_string(error));
+        return {QStringLiteral("It cannot be read (%1).").arg(qt_error_string(error)),
+                QStringLiteral("Sie kann nicht gelesen werden (%1).").arg(qt_error_string(error))};
     }
 }
 
-QString fileTypeError(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("It is a folder, not a file.");
+Reason fileTypeError(mode_t mode) {
+    if (S_ISDIR(mode))
+        return {QStringLiteral("It is a folder, not a file."),
+                QStringLiteral("Das ist ein Ordner, keine Datei.")};
     if (!S_ISREG(mode))
-        return QStringLiteral("It is not a regular file (a device, pipe or socket).");
+        return {QStringLiteral("It is not a regular file (a device, pipe or socket)."),
+                QStringLiteral("Das ist keine gewöhnliche Datei (sondern ein Gerät, eine "
+                               "Pipe oder ein Socket).")};
     return {};
 }
 
-QString tooLargeText() {
-    return QStringLiteral("It is larger than 256 MiB, too large to edit.");
+Reason tooLargeText() {
+    return {QStringLiteral("It is larger than 256 MiB, too large to edit."),
+            QStringLiteral("Sie ist größer als 256 MiB und damit zu groß zum Bearbeiten.")};
 }
 
-ReadResult failure(const QString& error) {
+ReadResult failure(const Reason& error) {
     ReadResult r;
-    r.error = error;
+    r.error = error.en;
+    r.errorGerman = error.de;
     return r;
 }
 
@@ -209,7 +229,8 @@ ReadResult decodeText(const QByteArray& bytes) {
 
     TextFormat format;
     QString decoded;
-    const QString binary = QStringLiteral("It holds binary data (NUL bytes), not text.");
+    const Reason binary{QStringLiteral("It holds binary data (NUL bytes), not text."),
+                        QStringLiteral("Sie enthält Binärdaten (NUL-Bytes), keinen Text.")};
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         format.encoding = Encoding::Utf8;
         format.bom = true;
@@ -220,13 +241,15 @@ ReadResult decodeText(const QByteArray& bytes) {
                                                      QStringDecoder::Flag::ConvertInitialBom);
         decoded = dec(body);
         if (dec.hasError())
-            return failure(QStringLiteral("Its UTF-8 byte-order mark is followed by data that "
-                                          "is not valid UTF-8."));
+            return failure({QStringLiteral("Its UTF-8 byte-order mark is followed by data that "
+                                           "is not valid UTF-8."),
+                            QStringLiteral("Auf ihre UTF-8-Kennung (BOM) folgen Daten, die kein "
+                                           "gültiges UTF-8 sind.")});
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool bigEndian = bytes.at(0) == '\xFE';
         format.encoding = bigEndian ? Encoding::Utf16BE : Encoding::Utf16LE;
         format.bom = true;
-        QString error;
+        Reason error;
         if (!decodeUtf16(bytes.sliced(2), bigEndian, &decoded, &error)) return failure(error);
     } else {
         if (bytes.contains('\0')) return failure(binary);
@@ -254,11 +277,11 @@ ReadResult readTextFile(const QString& path) {
     // check on the open descriptor catches a file swapped in between.
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) return failure(errnoText(errno));
-    if (QString e = fileTypeError(st.st_mode); !e.isEmpty()) return failure(e);
+    if (Reason e = fileTypeError(st.st_mode); !e.isEmpty()) return failure(e);
 
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return failure(errnoText(errno));
-    QString error;
+    Reason error;
     QByteArray bytes;
     if (::fstat(fd, &st) != 0) {
         error = errnoText(errno);

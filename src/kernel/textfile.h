@@ -25,7 +25,9 @@ struct ReadResult {
     bool ok = false;
     QString text; // line ends are CR LF in memory
     TextFormat format;
-    QString error; // why it failed, in plain words (English); empty when ok
+    QString error;       // why it failed, in plain words (English); empty when ok
+    QString errorGerman; // the same in German
+    QString errorIn(int language) const { return language == kGerman ? errorGerman : error; }
 };
 
 // Larger files are refused: the editor would be unusable long before memory runs out.

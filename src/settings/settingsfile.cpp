@@ -252,6 +252,8 @@ SettingsFile readSettingsFile(const QString& path) {
     result.exists = true;
     if (!info.exists()) {
         result.error = QStringLiteral("It is a link to a file that does not exist.");
+        result.errorGerman =
+            QStringLiteral("Sie ist ein Verweis auf eine Datei, die es nicht gibt.");
         return result;
     }
     // Checked before opening: opening a pipe would wait for a writer.
@@ -259,24 +261,36 @@ SettingsFile readSettingsFile(const QString& path) {
         result.error = info.isDir()
                            ? QStringLiteral("It is a folder, not a file.")
                            : QStringLiteral("It is not a regular file (a device, pipe or socket).");
+        result.errorGerman = info.isDir() ? QStringLiteral("Das ist ein Ordner, keine Datei.")
+                                          : QStringLiteral("Das ist keine gewöhnliche Datei "
+                                                           "(sondern ein Gerät, eine Pipe oder "
+                                                           "ein Socket).");
         return result;
     }
     if (info.size() > kMaxSettingsFileSize) {
         result.error = QStringLiteral("It is larger than 64 MiB, so it is not a settings file.");
+        result.errorGerman = QStringLiteral("Sie ist größer als 64 MiB, also keine "
+                                            "Einstellungsdatei.");
         return result;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("It cannot be opened (%1).").arg(file.errorString());
+        result.errorGerman =
+            QStringLiteral("Sie kann nicht geöffnet werden (%1).").arg(file.errorString());
         return result;
     }
     const QByteArray bytes = file.read(kMaxSettingsFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         result.error = QStringLiteral("It cannot be read (%1).").arg(file.errorString());
+        result.errorGerman =
+            QStringLiteral("Sie kann nicht gelesen werden (%1).").arg(file.errorString());
         return result;
     }
     if (bytes.size() > kMaxSettingsFileSize) {
         result.error = QStringLiteral("It is larger than 64 MiB, so it is not a settings file.");
+        result.errorGerman = QStringLiteral("Sie ist größer als 64 MiB, also keine "
+                                            "Einstellungsdatei.");
         return result;
     }
     result.lines = decodeSettings(bytes);
@@ -284,10 +298,10 @@ SettingsFile readSettingsFile(const QString& path) {
     return result;
 }
 
-QString writeSettingsFile(const QString& path, const QStringList& lines) {
+QString writeSettingsFile(const QString& path, const QStringList& lines, int language) {
     // The file holds the FTP password: it is made private before any byte is in it,
     // and a replaced file only ever loses rights.
-    return writeFileAtomic(path, encodeSettings(lines), kEnglish, NewFileMode::OwnerOnly);
+    return writeFileAtomic(path, encodeSettings(lines), language, NewFileMode::OwnerOnly);
 }
 
 SettingsLoad LoadSettings(AppState& app, const QString& localeName) {
@@ -302,6 +316,7 @@ SettingsLoad LoadSettings(AppState& app, const QString& localeName) {
     load.fileFound = file.exists;
     if (!file.exists || !file.ok) {
         load.error = file.error;
+        load.errorGerman = file.errorGerman;
         app.language = languageWithoutSettings(localeName);
         return load;
     }
@@ -360,8 +375,9 @@ QString SaveSettings(const AppState& app) {
     const QString path = settingsFilePath(folderOf(app));
     const SettingsFile file = readSettingsFile(path);
     if (!file.ok)
-        return QStringLiteral("%1 was left as it is: %2")
-            .arg(QDir::toNativeSeparators(path), file.error);
+        return tr2(app.language, QStringLiteral("%1 bleibt, wie sie ist: %2"),
+                   QStringLiteral("%1 was left as it is: %2"))
+            .arg(QDir::toNativeSeparators(path), tr2(app.language, file.errorGerman, file.error));
     QStringList lines = file.lines;
     if (!file.exists)
         lines = QStringList(kSettingsLineCount, QStringLiteral(" "));
@@ -369,13 +385,17 @@ QString SaveSettings(const AppState& app) {
         while (lines.size() < kSettingsLineCount + 2)
             lines.append(QStringLiteral(" "));
     const RuntimeSettings& s = app.settings;
-    lines[kLineReserved] = s.reservedLines[0];
-    lines[kLineReserved + 1] = s.reservedLines[1];
+    // A new file keeps its single blanks there; only a file that was read hands on
+    // what it held.
+    if (file.exists) {
+        lines[kLineReserved] = s.reservedLines[0];
+        lines[kLineReserved + 1] = s.reservedLines[1];
+    }
     lines[kLineLanguage] = QString::number(app.language);
     lines[kLineSaveEncoding] = s.saveEncoding;
     lines[kLineFtpClient] = s.ftpClientPath;
     lines[kLineSettingsFlag] = s.settingsFlag ? QStringLiteral("true") : QStringLiteral("false");
-    return writeSettingsFile(path, lines);
+    return writeSettingsFile(path, lines, app.language);
 }
 
 QString settingsProblemText(const SettingsLoad& load, const QString& path, int language) {
@@ -384,7 +404,7 @@ QString settingsProblemText(const SettingsLoad& load, const QString& path, int l
                    QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden: %2 Es "
                                   "gelten die Vorgaben."),
                    QStringLiteral("The settings file %1 cannot be read: %2 The defaults apply."))
-            .arg(path, load.error);
+            .arg(path, tr2(language, load.errorGerman, load.error));
     if (load.unusableLines.isEmpty()) return {};
     QStringList numbers;
     for (const int index : load.unusableLines)

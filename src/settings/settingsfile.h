@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernel/language.h"
 #include "lang/languagechoice.h"
 
 #include <QByteArray>
@@ -59,20 +60,22 @@ QStringList decodeSettings(const QByteArray& fileBytes);
 
 struct SettingsFile {
     bool exists = false;
-    bool ok = false;   // read (or absent); false when it is there but cannot be read
-    QStringList lines; // empty when absent
-    QString error;     // why it cannot be read, in plain words (English)
+    bool ok = false;     // read (or absent); false when it is there but cannot be read
+    QStringList lines;   // empty when absent
+    QString error;       // why it cannot be read, in plain words (English)
+    QString errorGerman; // the same in German
 };
 // Reads and deciphers a settings file; the settings dialog reads through it too.
 SettingsFile readSettingsFile(const QString& path);
 // Replaces the file atomically with `lines`, readable by its owner only. The
 // settings dialog writes through it too. Returns an error text or "".
-QString writeSettingsFile(const QString& path, const QStringList& lines);
+QString writeSettingsFile(const QString& path, const QStringList& lines, int language = kEnglish);
 
 struct SettingsLoad {
     bool fileFound = false;
     QList<int> unusableLines; // indices of lines whose values could not be used
-    QString error;            // the file is there but cannot be read
+    QString error;            // the file is there but cannot be read (English)
+    QString errorGerman;      // the same in German
 };
 // Fills app.settings and app.language from the settings file in app.dataFolder.
 // A value that cannot be used keeps its default and the rest is still read; the

@@ -235,6 +235,12 @@ TEST_F(GoToLine, ClampsTheNumber) {
     }
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(ui.shown().front().text, u"GoTo: Enter line number:"_s);
+
+    // A final line break adds no line to go to.
+    load(editor.text() + u"\r\n"_s);
+    ui.addInput(u"99999"_s);
+    goToLine(ctx);
+    EXPECT_EQ(editor.caret(), (LineColumn{10, 1}));
 }
 
 TEST_F(GoToLine, RejectsWhatIsNotANumber) {

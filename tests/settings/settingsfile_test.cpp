@@ -163,7 +163,6 @@ TEST_F(SettingsFileTest, FirstWriteWithoutAFile) {
     expected[16] = u"UTF-8"_qs;
     expected[17] = u""_qs;
     expected[18] = u"true"_qs;
-    expected[12] = expected[13] = u""_qs; // the reserved values kept, empty so far
     EXPECT_EQ(storedLines(), expected);
     EXPECT_EQ(modeOf(path), 0600u);
 

@@ -68,6 +68,8 @@ private slots:
     void shortTextIsAPlainBox();
     void longReportFitsTheScreen();
     void oneLongLineFitsTheScreen();
+    void questionAnswersToLetterKeys_data();
+    void questionAnswersToLetterKeys();
 };
 
 void TestLongMessage::shortTextIsAPlainBox() {
@@ -100,6 +102,49 @@ void TestLongMessage::oneLongLineFitsTheScreen() {
     QVERIFY(shown.frame.width() <= shown.screen.width());
     QVERIFY(!shown.plainBox);
     QCOMPARE(shown.fieldText, text);
+}
+
+void TestLongMessage::questionAnswersToLetterKeys_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    const struct {
+        const char* row;
+        int language;
+        Qt::Key key;
+        Answer answer;
+    } rows[] = {
+        {"J is Ja", 0, Qt::Key_J, Answer::Yes},
+        {"N is Nein", 0, Qt::Key_N, Answer::No},
+        {"A is Abbrechen", 0, Qt::Key_A, Answer::Cancel},
+        {"Y is Yes", 1, Qt::Key_Y, Answer::Yes},
+        {"N is No", 1, Qt::Key_N, Answer::No},
+        {"C is Cancel", 1, Qt::Key_C, Answer::Cancel},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.row) << r.language << int(r.key) << int(r.answer);
+}
+
+// A question box answers to the marked letter of a button, with no Alt needed.
+void TestLongMessage::questionAnswersToLetterKeys() {
+    QFETCH(int, language);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QWidget window;
+    window.show();
+    AppState app;
+    app.language = language;
+    WidgetInteraction ui(&window, app);
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    poll.start();
+    QCOMPARE(int(ui.question(QStringLiteral("Save changes?"), Buttons::YesNoCancel)), answer);
 }
 
 QTEST_MAIN(TestLongMessage)

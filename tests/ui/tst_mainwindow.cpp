@@ -40,6 +40,7 @@
 #include <memory>
 
 using namespace brelto;
+using namespace Qt::StringLiterals;
 
 namespace {
 // Records the help topics asked for as well.
@@ -78,6 +79,7 @@ private slots:
     void bookmarkChecksFollowTheEditor();
     void findDialogAndWordWrapButton();
     void findAndReplaceLeaveTheTextAlone();
+    void altLetterOpensTheMenus();
     void clipboardCarriesTheDocumentsLineEnds();
     void keysReachTheWindowFromTheEditor();
     void multiReplaceShowsExactlyTheChosenFile();
@@ -232,7 +234,7 @@ void TestMainWindow::languageSwitchSetsCaptionsAndHints() {
     for (int round = 0; round < 2; ++round) { // switching twice gives the same texts
         w.appState().language = kGerman;
         w.applyLanguage();
-        QCOMPARE(file->title(), QStringLiteral("Datei"));
+        QCOMPARE(file->title(), QStringLiteral("&Datei"));
         QCOMPARE(open->text(), QStringLiteral("Öffnen"));
         QCOMPARE(open->statusTip(), QStringLiteral("Datei öffnen"));
         QCOMPARE(w.setBookmarkAction(3)->text(), QStringLiteral("Lesezeichen 3"));
@@ -243,23 +245,23 @@ void TestMainWindow::languageSwitchSetsCaptionsAndHints() {
 
         w.appState().language = 2; // anything but 0 is English
         w.applyLanguage();
-        QCOMPARE(file->title(), QStringLiteral("File"));
+        QCOMPARE(file->title(), QStringLiteral("&File"));
         QCOMPARE(open->statusTip(), QStringLiteral("Open file"));
         QCOMPARE(w.gotoBookmarkAction(9)->text(), QStringLiteral("Bookmark 9"));
         QCOMPARE(w.editorContextMenu()->actions().at(0)->text(), QStringLiteral("Undo"));
         // Texts without a table entry stay as designed.
-        QCOMPARE(html->title(), QStringLiteral("HTML"));
+        QCOMPARE(html->title(), QStringLiteral("H&TML"));
         QCOMPARE(div->text(), QStringLiteral("Div"));
         QCOMPARE(w.commandAction(QStringLiteral("ToolButtonShowDivClick"))->statusTip(),
                  QStringLiteral("Select DIV/SPAN"));
     }
     // The language menu switches every text at once.
     w.commandAction(QStringLiteral("Deutsch1Click"))->trigger();
-    QCOMPARE(file->title(), QStringLiteral("Datei"));
+    QCOMPARE(file->title(), QStringLiteral("&Datei"));
     QCOMPARE(w.findChild<QMenu*>(QStringLiteral("Extras/Sprache"))->title(),
              QStringLiteral("Sprache"));
     w.commandAction(QStringLiteral("Englisch1Click"))->trigger();
-    QCOMPARE(file->title(), QStringLiteral("File"));
+    QCOMPARE(file->title(), QStringLiteral("&File"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Brelto"));
 }
 
@@ -442,6 +444,45 @@ void TestMainWindow::findDialogAndWordWrapButton() {
     QCOMPARE(ed.wordWrap(), !before);
     QCOMPARE(wrap->isChecked(), !before);
     QCOMPARE(w.statusPanelText(2), before ? QStringLiteral("WW=off") : QStringLiteral("WW=on"));
+}
+
+void TestMainWindow::altLetterOpensTheMenus() {
+    MainWindow& w = *m_window;
+    start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const struct {
+        int language;
+        QStringList titles; // left to right
+        Qt::Key key;
+        const char* opened;
+    } cases[] = {
+        {kGerman,
+         {u"&Datei"_s, u"&Bearbeiten"_s, u"H&TML"_s, u"&Extras"_s, u"&Hilfe"_s},
+         Qt::Key_D,
+         "File"},
+        {kEnglish,
+         {u"&File"_s, u"&Edit"_s, u"H&TML"_s, u"E&xtras"_s, u"&Help"_s},
+         Qt::Key_F,
+         "File"},
+        {kEnglish, {}, Qt::Key_T, "HTML"},
+    };
+    for (const auto& c : cases) {
+        w.appState().language = c.language;
+        w.applyLanguage();
+        if (!c.titles.isEmpty()) {
+            QStringList titles;
+            for (QAction* a : w.menuBar()->actions())
+                titles.append(a->text());
+            QCOMPARE(titles, c.titles);
+        }
+        w.editor()->setFocus();
+        QTest::keyClick(w.editor(), c.key, Qt::AltModifier);
+        auto* menu = w.findChild<QMenu*>(QString::fromLatin1(c.opened));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(w.editorOps().text().isEmpty()); // nothing typed into the document
+        menu->close();
+    }
 }
 
 void TestMainWindow::findAndReplaceLeaveTheTextAlone() {

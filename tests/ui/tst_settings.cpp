@@ -74,7 +74,7 @@ int childMain(int argc, char** argv) {
     clock.start();
     while (!window.started() && clock.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    const QString title = window.findChild<QMenu*>(QStringLiteral("File"))->title();
+    const QString title = window.findChild<QMenu*>(QStringLiteral("File"))->title().remove(u'&');
     std::printf("%s|%d|%d\n", qPrintable(title), window.appState().language,
                 int(script.shown().size()));
     return window.started() ? 0 : 1;
@@ -180,7 +180,7 @@ void TestSettingsWindow::languageSwitch() {
     QAction* german = w->commandAction(QStringLiteral("Deutsch1Click"));
 
     english->trigger();
-    QCOMPARE(file->title(), QStringLiteral("File"));
+    QCOMPARE(file->title(), QStringLiteral("&File"));
     QCOMPARE(open->toolTip(), QStringLiteral("Open file"));
     QCOMPARE(w->commandAction(QStringLiteral("FileOpen"))->statusTip(),
              QStringLiteral("Open file"));
@@ -192,7 +192,7 @@ void TestSettingsWindow::languageSwitch() {
     const QStringList englishTexts = languageTexts(*w);
 
     german->trigger();
-    QCOMPARE(file->title(), QStringLiteral("Datei"));
+    QCOMPARE(file->title(), QStringLiteral("&Datei"));
     QCOMPARE(open->toolTip(), QStringLiteral("Datei öffnen"));
     QCOMPARE(w->setBookmarkAction(0)->text(), QStringLiteral("Lesezeichen 0"));
     QCOMPARE(w->gotoBookmarkAction(9)->text(), QStringLiteral("Lesezeichen 9"));
@@ -289,7 +289,7 @@ void TestSettingsWindow::settingsDialogReappliesAndSurvivesARestart() {
     QVERIFY(!editor->showLineNumbers());
     QVERIFY(editor->gutterWidth() < gutterWithNumbers);
     QCOMPARE(editor->highlightColour(HighlightColour::Entity), blue);
-    QCOMPARE(w->findChild<QMenu*>(QStringLiteral("File"))->title(), QStringLiteral("Datei"));
+    QCOMPARE(w->findChild<QMenu*>(QStringLiteral("File"))->title(), QStringLiteral("&Datei"));
 
     // A restart over the same folder shows the same.
     closeWindow();

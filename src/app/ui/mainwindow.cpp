@@ -41,6 +41,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -58,6 +59,31 @@ struct MenuTitle {
 };
 constexpr MenuTitle kMenuTitles[] = {
     {"File", 129}, {"Edit", 130}, {"Help", 131}, {"Extras/Sprache", 179}};
+
+// Alt and a letter open each menu of the menu bar: the first letter of its title that
+// no other title has taken. Help is served first, so it gets its H as on every
+// desktop; the others follow from left to right. Marks of an earlier language go
+// first, so each language gets the same letters as when the program starts in it.
+void setMenuMnemonics(QMenuBar* bar) {
+    QList<QMenu*> menus;
+    for (QAction* action : bar->actions())
+        if (QMenu* menu = action->menu()) menus.append(menu);
+    std::stable_partition(menus.begin(), menus.end(), [](const QMenu* menu) {
+        return menu->objectName() == QLatin1String("Help");
+    });
+    QSet<QChar> taken;
+    for (QMenu* menu : std::as_const(menus)) {
+        QString title = menu->title().remove(u'&');
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            const QChar c = title.at(i).toLower();
+            if (!c.isLetterOrNumber() || taken.contains(c)) continue;
+            taken.insert(c);
+            title.insert(i, u'&');
+            break;
+        }
+        menu->setTitle(title);
+    }
+}
 
 struct MenuIcon {
     const char* path;
@@ -511,6 +537,7 @@ void MainWindow::applyLanguage() {
     for (const MenuTitle& title : kMenuTitles)
         if (QMenu* menu = m_menus.value(QString::fromLatin1(title.path)))
             menu->setTitle(message(title.message, language));
+    setMenuMnemonics(menuBar());
     for (const auto& [command, action] : m_contextActions)
         action->setText(message(command->contextCaption, language));
     m_setBookmarkMenu->setTitle(message(210, language));
@@ -660,10 +687,11 @@ void MainWindow::firstShow() {
     m_settingsLoaded = true;
     const QString problem = settingsProblemText(
         load, QDir::toNativeSeparators(settingsFilePath(m_app.dataFolder)), m_app.language);
-    if (!problem.isEmpty()) m_interaction->message(problem, MessageKind::Warning);
+    // Told once the window speaks the settings' language, so the box matches the menus.
     applyLanguage();
     applySettings();
     updateStatusBar();
+    if (!problem.isEmpty()) m_interaction->message(problem, MessageKind::Warning);
     m_editor->setFocus();
     openStartupFile();
     QString font = QStringLiteral("Arial");
@@ -674,7 +702,7 @@ void MainWindow::firstShow() {
     // The stored list replaces the one in memory, so a file opened from the
     // command line stays listed only when there was no stored list yet.
     const QString listPath = recentFilesPath(m_app.dataFolder);
-    const QString listError = LoadRecentFiles(m_app.state<RecentFiles>(), listPath);
+    const QString listError = LoadRecentFiles(m_app.state<RecentFiles>(), listPath, m_app.language);
     if (!listError.isEmpty())
         m_interaction->message(
             tr2(m_app.language,

@@ -32,14 +32,16 @@ namespace {
 
 const QString kCaption = QStringLiteral("Brelto");
 
+// The marked letters answer a question box on their own (J, N, A or Y, N, C), as
+// well as with Alt.
 QString buttonText(Answer answer, int language) {
     switch (answer) {
     case Answer::Yes:
-        return tr2(language, QStringLiteral("Ja"), QStringLiteral("Yes"));
+        return tr2(language, QStringLiteral("&Ja"), QStringLiteral("&Yes"));
     case Answer::No:
-        return tr2(language, QStringLiteral("Nein"), QStringLiteral("No"));
+        return tr2(language, QStringLiteral("&Nein"), QStringLiteral("&No"));
     case Answer::Cancel:
-        return tr2(language, QStringLiteral("Abbrechen"), QStringLiteral("Cancel"));
+        return tr2(language, QStringLiteral("&Abbrechen"), QStringLiteral("&Cancel"));
     case Answer::Ok:
         break;
     }
