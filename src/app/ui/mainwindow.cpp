@@ -3,6 +3,7 @@
 #include "app/documents.h"
 #include "app/recentfiles.h"
 #include "app/ui/widgetinteraction.h"
+#include "dialogs/gui/picturereader.h"
 #include "dialogs/ui/doctypedialog.h"
 #include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
@@ -162,6 +163,9 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
     m_interaction = std::make_unique<WidgetInteraction>(this, m_app, asker);
     // The start-up language until the settings file provides one.
     m_app.language = languageWithoutSettings(systemLocaleName());
+    // The image command measures pictures with the real decoders; the reader keeps no state.
+    static const QtPictureMeasure pictures;
+    m_app.state<PictureService>().measure = &pictures;
 
     buildActions();
     buildMenus();
