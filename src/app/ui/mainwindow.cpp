@@ -5,6 +5,7 @@
 #include "app/ui/widgetinteraction.h"
 #include "dialogs/gui/picturereader.h"
 #include "dialogs/ui/doctypedialog.h"
+#include "dialogs/ui/framesdialog.h"
 #include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/scintillaops.h"
@@ -227,6 +228,8 @@ void MainWindow::createDialogs() {
         for (DialogView* view : createTableEditDialogs(this))
             m_interaction->registerDialog(view);
         m_interaction->registerDialog(new NewTableDialog(this, *m_interaction));
+        for (DialogView* view : createElementDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
         auto* files = new TFormFiles(this, *m_interaction);
         m_interaction->registerDialog(files);
         connect(files, &TFormFiles::showFileRequested, this, [this](const QString& path) {
