@@ -310,7 +310,10 @@ void TestImageDialog::textsHelpAndKeyboard() {
     QCOMPARE(app.state<TFormFrames>().frames[1].Source, u"left.htm"_s);
     QCOMPARE(app.state<TFormFrames>().frames[0].EditHeight, u"9"_s);
     whenModal<FramesDialog>([](FramesDialog* d) {
-        QTest::keyClick(d->control<QLineEdit>(u"EditHeight1"_s), Qt::Key_Enter);
+        // Enter in a list that takes typing is OK too.
+        QComboBox* scrolling = d->control<QComboBox>(u"Scrolling1"_s);
+        scrolling->setFocus();
+        QTest::keyClick(scrolling->lineEdit(), Qt::Key_Return);
     });
     const QString page = showFrameset(app.state<TFormFrames>(), ui, kGerman);
     QVERIFY(page.contains(u"marginheight=\"9\""_s));

@@ -462,7 +462,13 @@ void ImageDialog::showPreview() {
         m_preview->display(QImage(), QSize(side, side), QSize(side, side));
         return;
     }
-    const QImage drawn = drawMapFigures(m_picture, m_model->figures);
+    // Drawing copies the whole picture: a large photo is copied only when a figure
+    // changed, not for every other control.
+    if (m_drawn.isNull() || m_drawnFigures != m_model->figures) {
+        m_drawn = drawMapFigures(m_picture, m_model->figures);
+        m_drawnFigures = m_model->figures;
+    }
+    const QImage& drawn = m_drawn;
     QSize shownSize = drawn.size();
     if (m_model->CheckBox1) {
         if (const std::optional<QSize> stretched =
@@ -491,13 +497,14 @@ void ImageDialog::openClicked() {
 
     const LoadedPicture loaded = loadPicture(path);
     m_picture = loaded.info.ok ? loaded.image : QImage();
+    m_drawn = QImage();
     const DecodedMeasure decoded(loaded.info);
     const PictureMeasure* service = m_model->measure;
     m_model->measure = &decoded;
     act([&path](TFormImage& m) { m.BitBtn1Click(path); });
     m_model->measure = service;
     if (!m_model->hasPicture()) {
-        m_picture = QImage();
+        m_picture = m_drawn = QImage();
         showPreview();
     }
 }
@@ -505,7 +512,7 @@ void ImageDialog::openClicked() {
 bool ImageDialog::run(DialogModel& dialogModel) {
     m_model = &dynamic_cast<TFormImage&>(dialogModel);
     // The command has shown the model (FormShow): no picture in this showing yet.
-    m_picture = QImage();
+    m_picture = m_drawn = QImage();
     setTexts(m_model->Sprache);
     setWindowState(Qt::WindowNoState);
     resize(780, 580);
@@ -513,7 +520,7 @@ bool ImageDialog::run(DialogModel& dialogModel) {
     m_open->setFocus();
     const bool accepted = exec() == QDialog::Accepted;
     m_model = nullptr;
-    m_picture = QImage();
+    m_picture = m_drawn = QImage();
     return accepted;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/image.h"
 #include "kernel/ui/dialogview.h"
 
 #include <QDialog>
@@ -20,7 +21,6 @@ class QSlider;
 namespace brelto {
 
 class Interaction;
-class TFormImage;
 
 // The picture of the image dialog with the map's figures over it. Presses, moves and
 // releases arrive in picture pixels, also when the picture is shown stretched.
@@ -93,6 +93,8 @@ private:
     Interaction& m_ui;
     TFormImage* m_model = nullptr;
     QImage m_picture; // the clean picture decoded in this showing
+    QImage m_drawn;   // m_picture with m_drawnFigures drawn over it
+    QList<MapFigure> m_drawnFigures;
     bool m_loading = false;
 
     QPushButton* m_open;
