@@ -3,6 +3,7 @@
 // preview, the save prompt before a frameset page replaces a changed document, the
 // texts of both languages, help, and the keyboard.
 
+#include "dialogs/ui/elementdialogs.h"
 #include "dialogs/ui/framesdialog.h"
 #include "dialogs/ui/imagedialog.h"
 

@@ -5,7 +5,7 @@
 #include "app/ui/widgetinteraction.h"
 #include "dialogs/gui/picturereader.h"
 #include "dialogs/ui/doctypedialog.h"
-#include "dialogs/ui/framesdialog.h"
+#include "dialogs/ui/elementdialogs.h"
 #include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/scintillaops.h"

@@ -1,7 +1,6 @@
 #include "dialogs/ui/framesdialog.h"
 
 #include "dialogs/frames.h"
-#include "dialogs/ui/imagedialog.h"
 #include "kernel/interaction.h"
 #include "kernel/ui/icons.h"
 #include "lang/messages.h"
@@ -375,11 +374,6 @@ void IFrameDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-std::vector<DialogView*> createElementDialogs(QWidget* window, Interaction& ui) {
-    return {new ImageDialog(window, ui), new FramesDialog(window, ui),
-            new IFrameDialog(window, ui)};
 }
 
 } // namespace brelto

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <array>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -111,9 +110,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };
-
-// The views of the image, frameset and inline-frame dialogs, created once as children
-// of `window`, for the window's interaction to register.
-std::vector<DialogView*> createElementDialogs(QWidget* window, Interaction& ui);
 
 } // namespace brelto
