@@ -1,9 +1,12 @@
 // brelto-cli: one document command on a file, without a display. Everything but the
 // process's own input and output lives in clirun.cpp, where the tests reach it.
 #include "app/clirun.h"
+#include "dialogs/gui/picturereader.h"
+#include "kernel/appstate.h"
 #include "kernel/textfile.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <unistd.h>
@@ -21,7 +24,15 @@ int main(int argc, char* argv[]) {
         brelto::readStream(STDIN_FILENO, &bytes, &readError);
         return bytes;
     };
-    const brelto::cli::Outcome outcome = brelto::cli::run(args, readStdin);
+    // The image command measures pictures with the real decoders. A picture they cannot
+    // read is the command's message; the decoders' own complaints would only add lines
+    // to standard error that belong to no message.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
+    const brelto::QtPictureMeasure pictures;
+    const auto setup = [&pictures](brelto::AppState& state) {
+        state.state<brelto::PictureService>().measure = &pictures;
+    };
+    const brelto::cli::Outcome outcome = brelto::cli::run(args, readStdin, setup);
     if (!readError.isEmpty()) {
         std::fprintf(stderr, "brelto-cli: cannot read standard input: %s; nothing written\n",
                      readError.toLocal8Bit().constData());

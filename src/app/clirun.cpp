@@ -2,6 +2,8 @@
 
 #include "app/documents.h"
 #include "dialogs/doctype.h"
+#include "dialogs/frames.h"
+#include "dialogs/image.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
 #include "filesearch/filecollect.h"
@@ -74,6 +76,9 @@ QStringList dialogNamesOfCommand(const QString& command) {
         {QStringLiteral("doctype"), namesOf<DocTypeModel>()},
         {QStringLiteral("color"), namesOf<ColorDialogModel>()},
         {QStringLiteral("link"), namesOf<TFormSettings>()},
+        {QStringLiteral("image"), namesOf<TFormImage>()},
+        {QStringLiteral("frameset"), namesOf<TFormFrames>()},
+        {QStringLiteral("iframe"), namesOf<TFormIFrame>()},
     };
     const auto it = names.find(command);
     return it == names.end() ? QStringList() : it->second;
@@ -486,7 +491,8 @@ Parsed parseArguments(const QStringList& args) {
     return p;
 }
 
-Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin) {
+Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin,
+                           const StateSetup& setup) {
     QString error;
     const std::optional<Document> doc = readDocument(options, readStdin, &error);
     if (!doc) return inputError(error);
@@ -506,6 +512,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     app.highlighter = highlighterForPath(app.fileName);
     app.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                      QStringLiteral("/dederoze/");
+    if (setup) setup(app);
 
     QStringList messages;
     for (size_t n = 0; n <= options.then.size(); ++n) {
@@ -620,7 +627,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     return out;
 }
 
-Outcome run(const QStringList& args, const StdinReader& readStdin) {
+Outcome run(const QStringList& args, const StdinReader& readStdin, const StateSetup& setup) {
     if (!args.isEmpty() && args.front() == u"multi-replace") return runMultiReplace(args.mid(1));
     const Parsed parsed = parseArguments(args);
     if (parsed.help) return {kExitOk, helpText().toUtf8(), {}};
@@ -656,7 +663,7 @@ Outcome run(const QStringList& args, const StdinReader& readStdin) {
             return inputError(QStringLiteral("%1 (%2) is not available yet")
                                   .arg(step.command, captionOf(*next, kEnglish)));
     }
-    return runDocumentCommand(def->run, options, readStdin);
+    return runDocumentCommand(def->run, options, readStdin, setup);
 }
 
 } // namespace brelto::cli

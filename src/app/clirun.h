@@ -70,12 +70,16 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitUnanswered = 3;
 
 using StdinReader = std::function<QByteArray()>;
+// Called on the run's application state before the first command: where the program
+// hands the commands services the core cannot offer (decoding pictures).
+using StateSetup = std::function<void(AppState&)>;
 
 // The whole program: parse, dispatch, read, run, write.
-Outcome run(const QStringList& args, const StdinReader& readStdin);
+Outcome run(const QStringList& args, const StdinReader& readStdin, const StateSetup& setup = {});
 // A document command with its handler, after its name was looked up; separate so that
 // tests can run handlers of their own through the same path.
-Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin);
+Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin,
+                           const StateSetup& setup = {});
 
 QString helpText();
 

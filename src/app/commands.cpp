@@ -7,6 +7,8 @@
 #include "convert/formatremoval.h"
 #include "convert/linebreaks.h"
 #include "convert/snippets.h"
+#include "dialogs/frames.h"
+#include "dialogs/image.h"
 #include "editor/editcommands.h"
 #include "filesearch/filescommand.h"
 #include "lang/languagechoice.h"
@@ -63,7 +65,7 @@ const std::vector<CommandDef> kCommands = {
     {.id = "Span1Click",                    .text = u"Span", .shortcut = "Ctrl+Alt+A", .menu = "HTML", .icon = "insert-span"},
     {.id = "Script1Click",                  .cli = "script", .text = u"Script", .shortcut = "Ctrl+Alt+C", .menu = "HTML", .icon = "insert-script", .run = Script1Click},
     {.id = "Link1Click",                    .cli = "link", .text = u"Link...", .hint = 96, .shortcut = "Ctrl+Alt+L", .menu = "HTML", .separatorBefore = true, .toolbar = Bottom, .toolbarOrder = 8, .icon = "insert-link", .run = Link1Click},
-    {.id = "Image1Click",                   .text = u"Image...", .hint = 97, .shortcut = "Ctrl+Alt+M", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 9, .icon = "insert-image"},
+    {.id = "Image1Click",                   .cli = "image", .text = u"Image...", .hint = 97, .shortcut = "Ctrl+Alt+M", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 9, .icon = "insert-image", .run = Image1Click},
     {.id = "Color1Click",                   .cli = "color", .text = u"Color...", .hint = 94, .shortcut = "Ctrl+Alt+R", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 6, .icon = "color-picker", .run = Color1Click},
     {.id = "Linebreak1Click",               .cli = "line-break", .text = u"Linebreak", .hint = 89, .shortcut = "Ctrl+Alt+K", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 1, .icon = "insert-line-break", .run = Linebreak1Click},
     {.id = "Font2Click",                    .text = u"Style...", .hint = 90, .shortcut = "Ctrl+Alt+Y", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 2, .icon = "insert-style"},
@@ -78,8 +80,8 @@ const std::vector<CommandDef> kCommands = {
     {.id = "CheckBox1Click",                .text = u"CheckBox", .menu = "HTML/Forms...", .icon = "form-checkbox"},
     {.id = "Selectbox1Click",               .text = u"Selectbox", .menu = "HTML/Forms...", .icon = "form-list"},
     {.id = "Dropdownlist1Click",            .text = u"Drop down list", .menu = "HTML/Forms...", .icon = "form-dropdown"},
-    {.id = "iFrame1Click",                  .text = u"iFrame", .menu = "HTML/Frames...", .icon = "insert-iframe"},
-    {.id = "Frameset1Click",                .text = u"Frameset", .menu = "HTML/Frames...", .icon = "insert-frameset"},
+    {.id = "iFrame1Click",                  .cli = "iframe", .text = u"iFrame", .menu = "HTML/Frames...", .icon = "insert-iframe", .run = iFrame1Click},
+    {.id = "Frameset1Click",                .cli = "frameset", .text = u"Frameset", .menu = "HTML/Frames...", .icon = "insert-frameset", .run = Frameset1Click},
     {.id = "Table1Click",                   .cli = "new-table", .caption = 157, .text = u"Neue Tabelle erstellen", .hint = 103, .menu = "HTML/Table...", .toolbar = Tab, .toolbarOrder = 10, .icon = "table-new", .run = Table1Click},
     {.id = "InsertRow1Click",               .caption = 158, .text = u"Tabellenzeile (TR) einfügen", .menu = "HTML/Table...", .icon = "table-row-insert", .run = InsertRow1Click},
     {.id = "InsertColumn1Click",            .caption = 159, .text = u"Tabellenzelle (TD) einfügen", .menu = "HTML/Table...", .icon = "table-cell-insert", .run = InsertColumn1Click},

@@ -2,6 +2,7 @@
 
 #include "app/recentfiles.h"
 #include "dialogs/doctype.h"
+#include "dialogs/frames.h"
 #include "editor/editorops.h"
 #include "editor/generatormeta.h"
 #include "editor/textutil.h"
@@ -179,18 +180,27 @@ bool mayDiscardDocument(CommandContext& ctx) {
     return !ctx.app.saveCancelled;
 }
 
+namespace {
+
+// An untitled new document holding `text`, with nothing to undo into the old one.
+void startNewDocument(CommandContext& ctx, const QString& text) {
+    clearBookmarks(ctx.editor);
+    setCurrentFile(ctx, message(0, ctx.app.language));
+    ctx.app.format = TextFormat{};
+    ctx.app.highlighter = Highlighter::Html;
+    ctx.editor.setText(text);
+    ctx.editor.clearUndo();
+    ctx.editor.setModified(false);
+    ctx.editor.setSelStart(0);
+}
+
+} // namespace
+
 void fileNew(CommandContext& ctx) {
     if (!mayDiscardDocument(ctx)) return;
     AppState& app = ctx.app;
     EditorOps& editor = ctx.editor;
-    clearBookmarks(editor);
-    setCurrentFile(ctx, message(0, app.language));
-    app.format = TextFormat{};
-    app.highlighter = Highlighter::Html;
-    editor.setText(QStringLiteral(" "));
-    editor.clearUndo();
-    editor.setModified(false);
-    editor.setSelStart(0);
+    startNewDocument(ctx, QStringLiteral(" "));
 
     if (ctx.ui.question(message(198, app.language), Buttons::YesNo) != Answer::Yes) return;
 
@@ -222,6 +232,15 @@ void fileNew(CommandContext& ctx) {
     if (!isBlank(declaration)) text = declaration + kCrLf + text;
     editor.setText(text);
     editor.setModified(true);
+}
+
+void Frameset1Click(CommandContext& ctx) {
+    const QString page = showFrameset(ctx.app.state<TFormFrames>(), ctx.ui, ctx.app.language);
+    // The page takes the document's place: unsaved changes are offered for saving first,
+    // as New does, and Cancel (or a save that wrote nothing) keeps them.
+    if (page.isEmpty() || !mayDiscardDocument(ctx)) return;
+    startNewDocument(ctx, page);
+    ctx.editor.setModified(true);
 }
 
 void fileOpen(CommandContext& ctx) {

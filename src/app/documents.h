@@ -18,6 +18,8 @@ void confirmSaveChanges(CommandContext& ctx);
 bool mayDiscardDocument(CommandContext& ctx);
 
 void fileNew(CommandContext& ctx);
+// "Frameset": the frameset dialog's page becomes a new, untitled, modified document.
+void Frameset1Click(CommandContext& ctx);
 void fileOpen(CommandContext& ctx);
 // Opens `path` without asking; false (with message 22) when it cannot be read,
 // and the current document then stays as it was.

@@ -3,6 +3,8 @@
 #include "dialogs/attributetext.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
 #include "kernel/interaction.h"
 #include "lang/messages.h"
 
@@ -255,11 +257,22 @@ bool TFormIFrame::setField(const QString& name, const QString& value) {
     return true;
 }
 
+QString showFrameset(TFormFrames& dialog, Interaction& ui, int language) {
+    dialog.Sprache = language;
+    dialog.FormShow();
+    if (!ui.runDialog(dialog)) return {};
+    return dialog.FrameSeite;
+}
+
 void insertIFrame(TFormIFrame& dialog, EditorOps& editor, Interaction& ui, int language) {
     dialog.Sprache = language;
     dialog.FormShow();
     if (!ui.runDialog(dialog) || dialog.iFrameSource.isEmpty()) return;
     editor.replaceSelection(dialog.iFrameSource + editor.selectedText());
+}
+
+void iFrame1Click(CommandContext& ctx) {
+    insertIFrame(ctx.app.state<TFormIFrame>(), ctx.editor, ctx.ui, ctx.app.language);
 }
 
 } // namespace brelto

@@ -10,6 +10,7 @@ namespace brelto {
 
 class EditorOps;
 class Interaction;
+struct CommandContext;
 
 // The frameset dialog's own texts in one language.
 struct FramesTexts {
@@ -81,6 +82,10 @@ public:
 // The frameset page for the dialog's fields; empty when no layout is chosen.
 QString BuildFrameSeite(const TFormFrames& dialog);
 
+// Shows the kept frameset dialog in `language`: the page OK built, empty when the
+// dialog was cancelled or built nothing. Making it the document is the shell's part.
+QString showFrameset(TFormFrames& dialog, Interaction& ui, int language);
+
 // The inline-frame dialog TFormIFrame; its fields, too, live as long as the program.
 class TFormIFrame : public DialogModel {
 public:
@@ -110,5 +115,7 @@ QString BuildIFrame(const TFormIFrame& dialog);
 // The "iFrame" command on the dialog object the program keeps: the element goes in
 // front of the selected text, which stays, as one undo step.
 void insertIFrame(TFormIFrame& dialog, EditorOps& editor, Interaction& ui, int language);
+// "iFrame": insertIFrame on the kept dialog in the window's language.
+void iFrame1Click(CommandContext& ctx);
 
 } // namespace brelto

@@ -3,6 +3,8 @@
 #include "dialogs/attributetext.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
 #include "kernel/interaction.h"
 #include "lang/messages.h"
 
@@ -609,6 +611,11 @@ void insertImage(TFormImage& dialog, EditorOps& editor, Interaction& ui, int lan
     dialog.measure = nullptr;
     if (dialog.ImageSrc.isEmpty()) return;
     editor.replaceSelection(u' ' + dialog.ImageSrc);
+}
+
+void Image1Click(CommandContext& ctx) {
+    insertImage(ctx.app.state<TFormImage>(), ctx.editor, ctx.ui, ctx.app.language,
+                ctx.app.state<PictureService>().measure);
 }
 
 } // namespace brelto

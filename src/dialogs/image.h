@@ -16,6 +16,7 @@ namespace brelto {
 
 class EditorOps;
 class Interaction;
+struct CommandContext;
 
 // The image dialog's own texts in one language.
 struct ImageTexts {
@@ -195,5 +196,8 @@ QString ImageMapCoords(const TFormImage& dialog);
 // happens when the dialog is cancelled or gives no markup.
 void insertImage(TFormImage& dialog, EditorOps& editor, Interaction& ui, int language,
                  const PictureMeasure* measure);
+// "Image..." (Ctrl+Alt+M and the tool button): insertImage on the kept dialog, in the
+// window's language, measured by the program's PictureService.
+void Image1Click(CommandContext& ctx);
 
 } // namespace brelto

@@ -22,6 +22,13 @@ public:
     virtual PictureInfo measure(const QString& path) const = 0;
 };
 
+// What the image command measures pictures with, kept as a state of the program: the
+// window and brelto-cli point it at the graphics service, tests at a fake. Without
+// one every picture fails to load.
+struct PictureService {
+    const PictureMeasure* measure = nullptr;
+};
+
 // The decoder for a file, chosen by its lower-cased extension: "gif", "jpeg", "png",
 // and "bmp" for every other name, as the dialog always read those as a bitmap.
 QByteArray pictureFormatFor(const QString& path);

@@ -1,6 +1,7 @@
 #include "app/documents.h"
 
 #include "dialogs/doctype.h"
+#include "dialogs/frames.h"
 #include "editor/generatormeta.h"
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
@@ -322,6 +323,50 @@ TEST_F(Documents, NewAsksBeforeItReplacesChanges) {
     EXPECT_EQ(editor.text(), u"my work"_qs);
     EXPECT_EQ(ui.messages(), QStringList{msg(21) + u" untitled.html"_qs});
     EXPECT_TRUE(app.saveCancelled);
+}
+
+TEST_F(Documents, FramesetPageReplacesTheDocumentAfterTheSavePrompt) {
+    openWith(u"style.css"_qs, "p {}", u"my work"_qs);
+    app.format = {Encoding::Utf16BE, true, LineEnd::CrLf};
+    editor.setBookmark(2, {1, 1});
+    const QString page = BuildFrameSeite(app.state<TFormFrames>());
+
+    // Cancel at the prompt, and a Yes whose save writes nothing, keep the document.
+    for (const bool fullDiskOnYes : {false, true}) {
+        TestUi asked;
+        CommandContext c{editor, asked, app};
+        asked.addAnswer(fullDiskOnYes ? Answer::Yes : Answer::Cancel);
+        {
+            const ScopedFileWriteCalls full(fullDisk());
+            Frameset1Click(c);
+        }
+        EXPECT_EQ(asked.messages().first(), msg(21) + u" style.css"_qs);
+        EXPECT_EQ(editor.text(), u"my work"_qs);
+        EXPECT_EQ(app.fileName, path(u"style.css"_qs));
+        EXPECT_TRUE(editor.bookmark(2).set);
+        EXPECT_EQ(read(u"style.css"_qs), QByteArray("p {}"));
+    }
+
+    // Cancel in the dialog asks nothing.
+    TestUi cancelling;
+    cancelling.setCancelDialogs(true);
+    CommandContext c2{editor, cancelling, app};
+    Frameset1Click(c2);
+    EXPECT_EQ(cancelling.shown().size(), 1); // the dialog only
+    EXPECT_EQ(editor.text(), u"my work"_qs);
+
+    // No: the page is a new untitled, modified HTML document with nothing to undo.
+    ui.addAnswer(Answer::No);
+    Frameset1Click(ctx);
+    EXPECT_EQ(editor.text(), page);
+    EXPECT_TRUE(editor.modified());
+    EXPECT_EQ(app.fileName, msg(0));
+    EXPECT_EQ(app.format, TextFormat{});
+    EXPECT_EQ(app.highlighter, Highlighter::Html);
+    EXPECT_FALSE(editor.bookmark(2).set);
+    editor.undo();
+    EXPECT_EQ(editor.text(), page);
+    EXPECT_FALSE(ui.unanswered());
 }
 
 TEST_F(Documents, SaveAsAskBeforeOverwritingAndTxtIsAnExport) {

@@ -3,6 +3,8 @@
 
 #include "dialogs/image.h"
 #include "editor/textbuffer.h"
+#include "kernel/appstate.h"
+#include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
 
 #include "../editor/editor_test_util.h"
@@ -403,6 +405,24 @@ TEST_F(ImageDialog, CommandReplacesTheSelectionWithABlankAndTheMarkup) {
         EXPECT_TRUE(d.EditComplete.isEmpty() && d.EditFileonly.isEmpty()) << "emptied on closing";
         EXPECT_EQ(d.measure, nullptr) << "the service is the command's for one showing";
     }
+}
+
+TEST_F(ImageDialog, MenuCommandUsesTheProgramsPictureServiceAndLanguage) {
+    AppState app;
+    app.language = 0;
+    TextBuffer editor(u"x"_s);
+    ScriptedInteraction ui;
+    CommandContext ctx{editor, ui, app};
+    ui.setField(u"Dateilong"_s, u"/p/pic.png"_s);
+    Image1Click(ctx); // no service yet: every picture fails, in German
+    EXPECT_EQ(ui.messages(), QStringList{u"Ungültiges Grafikformat"_s});
+    EXPECT_EQ(editor.text(), u"x"_s);
+
+    app.state<PictureService>().measure = &measure;
+    Image1Click(ctx);
+    EXPECT_TRUE(editor.text().startsWith(u" <img src=\"pic.png\""_s));
+    EXPECT_TRUE(editor.text().contains(u"width:3px; height:2px;"_s));
+    EXPECT_EQ(app.state<TFormImage>().Sprache, 0);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "app/documents.h"
 #include "app/recentfiles.h"
 #include "app/ui/widgetinteraction.h"
+#include "dialogs/gui/picturereader.h"
 #include "dialogs/ui/doctypedialog.h"
+#include "dialogs/ui/elementdialogs.h"
 #include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/scintillaops.h"
@@ -188,6 +190,9 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
     m_interaction = std::make_unique<WidgetInteraction>(this, m_app, asker);
     // The start-up language until the settings file provides one.
     m_app.language = languageWithoutSettings(systemLocaleName());
+    // The image command measures pictures with the real decoders; the reader keeps no state.
+    static const QtPictureMeasure pictures;
+    m_app.state<PictureService>().measure = &pictures;
 
     buildActions();
     buildMenus();
@@ -249,6 +254,8 @@ void MainWindow::createDialogs() {
         for (DialogView* view : createTableEditDialogs(this))
             m_interaction->registerDialog(view);
         m_interaction->registerDialog(new NewTableDialog(this, *m_interaction));
+        for (DialogView* view : createElementDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
         auto* files = new TFormFiles(this, *m_interaction);
         m_interaction->registerDialog(files);
         connect(files, &TFormFiles::showFileRequested, this, [this](const QString& path) {
