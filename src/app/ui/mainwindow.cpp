@@ -10,6 +10,7 @@
 #include "editor/ui/sourceeditor.h"
 #include "filesearch/filescommand.h"
 #include "filesearch/ui/formfiles.h"
+#include "forms/ui/formviews.h"
 #include "kernel/ui/icons.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
@@ -223,6 +224,8 @@ void MainWindow::createDialogs() {
         for (DialogView* view : createTableEditDialogs(this))
             m_interaction->registerDialog(view);
         m_interaction->registerDialog(new NewTableDialog(this, *m_interaction));
+        for (DialogView* view : createFormDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
         auto* files = new TFormFiles(this, *m_interaction);
         m_interaction->registerDialog(files);
         connect(files, &TFormFiles::showFileRequested, this, [this](const QString& path) {
