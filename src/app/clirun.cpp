@@ -8,6 +8,8 @@
 #include "editor/textbuffer.h"
 #include "filesearch/filecollect.h"
 #include "filesearch/filessession.h"
+#include "forms/formdialogs.h"
+#include "forms/objectdialog.h"
 #include "kernel/appstate.h"
 #include "kernel/dialogmodel.h"
 #include "kernel/scriptedinteraction.h"
@@ -79,6 +81,17 @@ QStringList dialogNamesOfCommand(const QString& command) {
         {QStringLiteral("image"), namesOf<TFormImage>()},
         {QStringLiteral("frameset"), namesOf<TFormFrames>()},
         {QStringLiteral("iframe"), namesOf<TFormIFrame>()},
+        {QStringLiteral("form"), namesOf<TFormFormular>()},
+        {QStringLiteral("inputbox"), namesOf<TFormInput>()},
+        {QStringLiteral("input-text"), namesOf<TFormInput>()},
+        {QStringLiteral("input-password"), namesOf<TFormInput>()},
+        {QStringLiteral("input-upload"), namesOf<TFormInput>()},
+        {QStringLiteral("input-hidden"), namesOf<TFormInput>()},
+        {QStringLiteral("radiobutton"), namesOf<TFormInput>()},
+        {QStringLiteral("checkbox"), namesOf<TFormInput>()},
+        {QStringLiteral("textarea"), namesOf<TFormInput>()},
+        {QStringLiteral("button"), namesOf<TFormInput>()},
+        {QStringLiteral("object"), namesOf<TFormObject>()},
     };
     const auto it = names.find(command);
     return it == names.end() ? QStringList() : it->second;

@@ -11,6 +11,8 @@
 #include "dialogs/image.h"
 #include "editor/editcommands.h"
 #include "filesearch/filescommand.h"
+#include "forms/formdialogs.h"
+#include "forms/objectdialog.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
 #include "markup/markupcommands.h"
@@ -71,15 +73,15 @@ const std::vector<CommandDef> kCommands = {
     {.id = "Font2Click",                    .text = u"Style...", .hint = 90, .shortcut = "Ctrl+Alt+Y", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 2, .icon = "insert-style"},
     {.id = "Horizontalline1Click",          .cli = "horizontal-line", .text = u"Horizontal line", .hint = 93, .shortcut = "Ctrl+Alt+H", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 5, .icon = "insert-horizontal-rule", .run = Horizontalline1Click},
     {.id = "Doctype1Click",                 .cli = "doctype", .text = u"Doctype", .shortcut = "Ctrl+Alt+D", .menu = "HTML", .icon = "insert-doctype", .run = Doctype1Click},
-    {.id = "Object1Click",                  .text = u"Object...", .menu = "HTML", .icon = "insert-object"},
-    {.id = "Form1Click",                    .text = u"Form", .menu = "HTML/Forms...", .icon = "form-form"},
-    {.id = "Button1Click",                  .text = u"Button", .menu = "HTML/Forms...", .icon = "form-button"},
-    {.id = "Inputbox1Click",                .text = u"Inputbox", .menu = "HTML/Forms...", .icon = "form-input"},
-    {.id = "Textarea1Click",                .text = u"Textarea", .menu = "HTML/Forms...", .icon = "form-textarea"},
-    {.id = "Radiobutton1Click",             .text = u"Radiobutton", .menu = "HTML/Forms...", .icon = "form-radio"},
-    {.id = "CheckBox1Click",                .text = u"CheckBox", .menu = "HTML/Forms...", .icon = "form-checkbox"},
-    {.id = "Selectbox1Click",               .text = u"Selectbox", .menu = "HTML/Forms...", .icon = "form-list"},
-    {.id = "Dropdownlist1Click",            .text = u"Drop down list", .menu = "HTML/Forms...", .icon = "form-dropdown"},
+    {.id = "Object1Click",                  .cli = "object", .text = u"Object...", .menu = "HTML", .icon = "insert-object", .run = Object1Click},
+    {.id = "Form1Click",                    .cli = "form", .text = u"Form", .menu = "HTML/Forms...", .icon = "form-form", .run = Form1Click},
+    {.id = "Button1Click",                  .cli = "button", .text = u"Button", .menu = "HTML/Forms...", .icon = "form-button", .run = Button1Click},
+    {.id = "Inputbox1Click",                .cli = "inputbox", .text = u"Inputbox", .menu = "HTML/Forms...", .icon = "form-input", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::Inputbox1); }},
+    {.id = "Textarea1Click",                .cli = "textarea", .text = u"Textarea", .menu = "HTML/Forms...", .icon = "form-textarea", .run = Textarea1Click},
+    {.id = "Radiobutton1Click",             .cli = "radiobutton", .text = u"Radiobutton", .menu = "HTML/Forms...", .icon = "form-radio", .run = Radiobutton1Click},
+    {.id = "CheckBox1Click",                .cli = "checkbox", .text = u"CheckBox", .menu = "HTML/Forms...", .icon = "form-checkbox", .run = CheckBox1Click},
+    {.id = "Selectbox1Click",               .cli = "selectbox", .text = u"Selectbox", .menu = "HTML/Forms...", .icon = "form-list", .run = Selectbox1Click},
+    {.id = "Dropdownlist1Click",            .cli = "dropdown-list", .text = u"Drop down list", .menu = "HTML/Forms...", .icon = "form-dropdown", .run = Dropdownlist1Click},
     {.id = "iFrame1Click",                  .cli = "iframe", .text = u"iFrame", .menu = "HTML/Frames...", .icon = "insert-iframe", .run = iFrame1Click},
     {.id = "Frameset1Click",                .cli = "frameset", .text = u"Frameset", .menu = "HTML/Frames...", .icon = "insert-frameset", .run = Frameset1Click},
     {.id = "Table1Click",                   .cli = "new-table", .caption = 157, .text = u"Neue Tabelle erstellen", .hint = 103, .menu = "HTML/Table...", .toolbar = Tab, .toolbarOrder = 10, .icon = "table-new", .run = Table1Click},
@@ -126,17 +128,17 @@ const std::vector<CommandDef> kCommands = {
     {.id = "ToolButtonDelRowClick",         .cli = "delete-row", .text = u"Zeile (TR) löschen/ausschneiden", .hint = 106, .toolbar = Tab, .toolbarOrder = 13, .icon = "table-row-delete", .run = ToolButtonDelRowClick},
     {.id = "ToolButtonInsTDClick",          .cli = "insert-cell", .text = u"Zelle (TD) einfügen", .hint = 107, .toolbar = Tab, .toolbarOrder = 14, .icon = "table-cell-insert", .run = InsertColumn1Click},
     {.id = "ToolButtonDelTDClick",          .cli = "delete-cell", .text = u"Zelle (TD) entfernen/ausschneiden", .hint = 108, .toolbar = Tab, .toolbarOrder = 15, .icon = "table-cell-delete", .run = ToolButtonDelTDClick},
-    {.id = "ToolButtonFormClick",           .text = u"Formular einfügen", .hint = 113, .toolbar = Tab, .toolbarOrder = 30, .icon = "form-form"},
-    {.id = "ToolButtonInputClick",          .text = u"Eingabezeile einfügen", .hint = 114, .toolbar = Tab, .toolbarOrder = 31, .icon = "form-input"},
-    {.id = "ToolButtonPasswordClick",       .text = u"Passwortfeld einfügen", .hint = 115, .toolbar = Tab, .toolbarOrder = 32, .icon = "form-password"},
-    {.id = "ToolButtonUploadClick",         .text = u"Dateiupload einfügen", .hint = 116, .toolbar = Tab, .toolbarOrder = 33, .icon = "form-upload"},
-    {.id = "ToolButtonHiddenClick",         .text = u"Verdecktes Feld einfügen", .hint = 117, .toolbar = Tab, .toolbarOrder = 34, .icon = "form-hidden"},
-    {.id = "ToolButtonAreaClick",           .text = u"Mehrzeiliges Textfeld einfügen", .hint = 118, .toolbar = Tab, .toolbarOrder = 35, .icon = "form-textarea"},
-    {.id = "ToolButtonListClick",           .text = u"Auswahlliste einfügen", .hint = 119, .toolbar = Tab, .toolbarOrder = 36, .icon = "form-list"},
-    {.id = "ToolButtonDropdownClick",       .text = u"Aufklappliste einfügen", .hint = 120, .toolbar = Tab, .toolbarOrder = 37, .icon = "form-dropdown"},
-    {.id = "ToolButtonButtonClick",         .text = u"Schaltfläche einfügen", .hint = 121, .toolbar = Tab, .toolbarOrder = 38, .icon = "form-button"},
-    {.id = "ToolButtonRadioClick",          .text = u"Radiobutton einfügen", .hint = 122, .toolbar = Tab, .toolbarOrder = 39, .icon = "form-radio"},
-    {.id = "ToolButtonCheckClick",          .text = u"Auswahlbox einfügen", .hint = 123, .toolbar = Tab, .toolbarOrder = 40, .icon = "form-checkbox"},
+    {.id = "ToolButtonFormClick",           .text = u"Formular einfügen", .hint = 113, .toolbar = Tab, .toolbarOrder = 30, .icon = "form-form", .run = Form1Click},
+    {.id = "ToolButtonInputClick",          .cli = "input-text", .text = u"Eingabezeile einfügen", .hint = 114, .toolbar = Tab, .toolbarOrder = 31, .icon = "form-input", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonInput); }},
+    {.id = "ToolButtonPasswordClick",       .cli = "input-password", .text = u"Passwortfeld einfügen", .hint = 115, .toolbar = Tab, .toolbarOrder = 32, .icon = "form-password", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonPassword); }},
+    {.id = "ToolButtonUploadClick",         .cli = "input-upload", .text = u"Dateiupload einfügen", .hint = 116, .toolbar = Tab, .toolbarOrder = 33, .icon = "form-upload", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonUpload); }},
+    {.id = "ToolButtonHiddenClick",         .cli = "input-hidden", .text = u"Verdecktes Feld einfügen", .hint = 117, .toolbar = Tab, .toolbarOrder = 34, .icon = "form-hidden", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonHidden); }},
+    {.id = "ToolButtonAreaClick",           .text = u"Mehrzeiliges Textfeld einfügen", .hint = 118, .toolbar = Tab, .toolbarOrder = 35, .icon = "form-textarea", .run = Textarea1Click},
+    {.id = "ToolButtonListClick",           .text = u"Auswahlliste einfügen", .hint = 119, .toolbar = Tab, .toolbarOrder = 36, .icon = "form-list", .run = Selectbox1Click},
+    {.id = "ToolButtonDropdownClick",       .text = u"Aufklappliste einfügen", .hint = 120, .toolbar = Tab, .toolbarOrder = 37, .icon = "form-dropdown", .run = Dropdownlist1Click},
+    {.id = "ToolButtonButtonClick",         .text = u"Schaltfläche einfügen", .hint = 121, .toolbar = Tab, .toolbarOrder = 38, .icon = "form-button", .run = Button1Click},
+    {.id = "ToolButtonRadioClick",          .text = u"Radiobutton einfügen", .hint = 122, .toolbar = Tab, .toolbarOrder = 39, .icon = "form-radio", .run = Radiobutton1Click},
+    {.id = "ToolButtonCheckClick",          .text = u"Auswahlbox einfügen", .hint = 123, .toolbar = Tab, .toolbarOrder = 40, .icon = "form-checkbox", .run = CheckBox1Click},
 
     {.id = "Englisch1Click",                .caption = 180, .text = u"Englisch", .menu = "Extras/Sprache", .run = Englisch1Click},
     {.id = "Deutsch1Click",                 .caption = 181, .text = u"Deutsch", .menu = "Extras/Sprache", .run = Deutsch1Click},

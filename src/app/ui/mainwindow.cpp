@@ -12,6 +12,7 @@
 #include "editor/ui/sourceeditor.h"
 #include "filesearch/filescommand.h"
 #include "filesearch/ui/formfiles.h"
+#include "forms/ui/formviews.h"
 #include "kernel/ui/icons.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
@@ -255,6 +256,8 @@ void MainWindow::createDialogs() {
             m_interaction->registerDialog(view);
         m_interaction->registerDialog(new NewTableDialog(this, *m_interaction));
         for (DialogView* view : createElementDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
+        for (DialogView* view : createFormDialogs(this, *m_interaction))
             m_interaction->registerDialog(view);
         auto* files = new TFormFiles(this, *m_interaction);
         m_interaction->registerDialog(files);
