@@ -168,6 +168,8 @@ QString encodingName(Encoding e) {
         return QStringLiteral("UTF-16BE");
     case Encoding::Windows1252:
         return QStringLiteral("Windows-1252");
+    case Encoding::Named:
+        break;
     }
     return {};
 }

@@ -67,12 +67,13 @@ void clearBookmarks(EditorOps& editor) {
         editor.clearBookmark(n);
 }
 
-QString lossyQuestion(int language) {
+QString lossyQuestion(int language, const QString& charset) {
     return tr2(language,
-               QStringLiteral("Das Dokument enthält Zeichen, die Windows-1252 nicht speichern "
+               QStringLiteral("Das Dokument enthält Zeichen, die %1 nicht speichern "
                               "kann. Stattdessen als UTF-8 speichern?"),
-               QStringLiteral("The document holds characters that Windows-1252 cannot store. "
-                              "Save it as UTF-8 instead?"));
+               QStringLiteral("The document holds characters that %1 cannot store. "
+                              "Save it as UTF-8 instead?"))
+        .arg(charset);
 }
 
 enum class Write { Done, Failed, Cancelled };
@@ -83,12 +84,15 @@ Write writeText(CommandContext& ctx, const QString& text, const QString& path, T
                 QString* error) {
     bool lossy = false;
     QByteArray bytes = encodeText(text, format, &lossy);
-    if (lossy && format.encoding == Encoding::Windows1252) {
-        switch (ctx.ui.question(lossyQuestion(ctx.app.language), Buttons::YesNoCancel)) {
+    if (lossy && (format.encoding == Encoding::Windows1252 || format.encoding == Encoding::Named)) {
+        const QString charset = format.encoding == Encoding::Named ? format.charsetName
+                                                                   : QStringLiteral("Windows-1252");
+        switch (ctx.ui.question(lossyQuestion(ctx.app.language, charset), Buttons::YesNoCancel)) {
         case Answer::Yes:
             // With the mark, browsers read it as UTF-8 whatever charset its meta line names.
             format.encoding = Encoding::Utf8;
             format.bom = true;
+            format.charsetName.clear();
             bytes = encodeText(text, format);
             break;
         case Answer::No:
@@ -230,6 +234,9 @@ void fileNew(CommandContext& ctx) {
     };
     QString text = lines.join(kCrLf);
     if (!isBlank(declaration)) text = declaration + kCrLf + text;
+    // The page is stored in the charset its meta line declares, so a browser reads
+    // back exactly what was typed.
+    app.format = formatForCharset(app.settings.charset);
     editor.setText(text);
     editor.setModified(true);
 }

@@ -317,6 +317,8 @@ std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error) {
     case Encoding::Windows1252:
         raw.text = decodeWindows1252(bytes);
         break;
+    case Encoding::Named: // reading never names a charset
+        break;
     }
     const QStringView t = raw.text;
     if (raw.format.lineEnd == LineEnd::Lf) {
@@ -373,6 +375,9 @@ QByteArray encodeRaw(const QString& text, const TextFormat& format, bool* lossy)
         }
         break;
     }
+    case Encoding::Named: // reading never names a charset: nothing to write back
+        *lossy = true;
+        break;
     }
     return out;
 }

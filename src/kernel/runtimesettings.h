@@ -29,9 +29,13 @@ struct EditorLook {
 inline constexpr int kFtpAnonymous = 0; // the login line reads exactly "Anonymous"
 inline constexpr int kFtpUserLogin = 1; // any other login line, a blank one too
 
+// The charset a new page declares when the settings name none. A Linux desktop
+// stores text as UTF-8, and a new page is saved in the charset it declares.
+inline const QString kDefaultCharset = QStringLiteral("UTF-8");
+
 // The values of the settings file that other commands read at run time.
 struct RuntimeSettings {
-    QString charset = QStringLiteral("ISO-8859-1");
+    QString charset = kDefaultCharset;
     QString saveEncoding; // empty or "default": save in the document's own encoding
     bool showLineNumbers = true;
     int fontSize = 13; // pixels

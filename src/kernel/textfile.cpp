@@ -271,6 +271,22 @@ ReadResult decodeText(const QByteArray& bytes) {
     return r;
 }
 
+TextFormat formatForCharset(const QString& charset) {
+    TextFormat format;
+    const QString name = charset.trimmed();
+    if (name.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0 || name.isEmpty())
+        return format;
+    if (name.compare(QLatin1String("Windows-1252"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("ISO-8859-1"), Qt::CaseInsensitive) == 0) {
+        format.encoding = Encoding::Windows1252;
+        return format;
+    }
+    format.encoding = Encoding::Named;
+    format.charsetName = name;
+    return format;
+}
+
 ReadResult readTextFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     // Looking before opening keeps devices and pipes from ever being opened; the
@@ -346,6 +362,15 @@ QByteArray encodeText(const QString& text, const TextFormat& format, bool* lossy
     case Encoding::Windows1252:
         out = encodeCp1252(converted, &lost);
         break;
+    case Encoding::Named: {
+        // A charset the converters do not know loses everything: the caller asks
+        // to save as UTF-8 instead.
+        QStringEncoder enc(format.charsetName.toLatin1().constData(),
+                           QStringEncoder::Flag::Stateless);
+        out = enc.isValid() ? QByteArray(enc(converted)) : QByteArray();
+        lost = !enc.isValid() || enc.hasError();
+        break;
+    }
     }
     if (lossy) *lossy = lost;
     return out;

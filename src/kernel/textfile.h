@@ -10,7 +10,9 @@
 
 namespace brelto {
 
-enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+// Named: any other charset by its name (charsetName), written for a new document
+// whose template declares that charset; reading never gives it.
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252, Named };
 enum class LineEnd { CrLf, Lf };
 
 // How a document is stored on disk, so that saving writes it back the same way.
@@ -18,6 +20,7 @@ struct TextFormat {
     Encoding encoding = Encoding::Utf8;
     bool bom = false;
     LineEnd lineEnd = LineEnd::Lf; // a new document is saved with LF
+    QString charsetName = {};      // for Encoding::Named
     bool operator==(const TextFormat&) const = default;
 };
 
@@ -36,6 +39,10 @@ inline constexpr qint64 kMaxTextFileSize = qint64(256) * 1024 * 1024;
 // Decodes file bytes as Open does: a byte-order mark selects UTF-8 or UTF-16 LE/BE;
 // without one, valid UTF-8 is UTF-8, anything else Windows-1252.
 ReadResult decodeText(const QByteArray& bytes);
+// The format that stores text in the charset a document declares: UTF-8 (no mark),
+// Windows-1252 for "Windows-1252" and "ISO-8859-1" (browsers read the latter as the
+// former), any other name through the system's converters.
+TextFormat formatForCharset(const QString& charset);
 // Reads a regular local file; folders, devices, binary data and files too large
 // to edit are refused with a reason.
 ReadResult readTextFile(const QString& path);

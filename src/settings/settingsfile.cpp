@@ -21,7 +21,6 @@ namespace brelto {
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
-const QString kDefaultCharset = QStringLiteral("ISO-8859-1");
 
 // Far more than any settings file needs; keeps a stray huge file from being
 // read into memory whole.

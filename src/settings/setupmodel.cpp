@@ -211,9 +211,12 @@ void setupFromLines(SetupModel& m, const QStringList& lines) {
     // Only the exact word turns the user login on; a blank line means anonymous.
     m.CheckAnonym = lineAt(lines, kLineFtpLogin) != QLatin1String("UserLogin");
 
+    // Without a charset of its own the file means the one a new page gets anyway.
+    const QList<SetupCharset>& list = setupCharsets();
     m.ComboISO = 0;
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].name == kDefaultCharset) m.ComboISO = i;
     if (const QString line = lineAt(lines, kLineCharset); !line.isEmpty()) {
-        const QList<SetupCharset>& list = setupCharsets();
         for (int i = 0; i < list.size(); ++i)
             if (list[i].name == line) m.ComboISO = i;
     }

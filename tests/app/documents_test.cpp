@@ -259,7 +259,7 @@ TEST_F(Documents, NewDocumentFromTheTemplateThenSaveAsThenSave) {
     const QString expected =
         DocTypeText(1) +
         u"\r\n<html>\r\n<head>\r\n"
-        "<meta http-equiv=\"content-type\" content=\"text/html; charset=ISO-8859-1\">\r\n"
+        "<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">\r\n"
         "<meta name=\"generator\" content=\"Corvane\">\r\n<title>Untitled</title>\r\n</head>\r\n"
         "<body background=\"background.jpg\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
         "link=\"#FF9966\" vlink=\"#FF9900\" alink=\"#800080\">\r\n\r\n</body>\r\n</html>"_qs;
@@ -281,6 +281,59 @@ TEST_F(Documents, NewDocumentFromTheTemplateThenSaveAsThenSave) {
     EXPECT_EQ(saved.count(u"generator"_qs, Qt::CaseInsensitive), 1);
     EXPECT_TRUE(saved.contains(u"\n<meta name=GENERATOR content=Brelto>\n<title>"_qs));
     EXPECT_FALSE(ui.unanswered());
+}
+
+// A new page is stored in the charset its meta line declares, so a browser that
+// reads it by that charset gets back what was typed.
+TEST_F(Documents, NewPageIsStoredInTheCharsetItDeclares) {
+    const struct {
+        const char* charset;
+        QString typed;
+        QByteArray stored; // the typed text's bytes in the file
+        bool asked;        // the charset cannot hold it: save as UTF-8 instead?
+    } cases[] = {
+        {"UTF-8", u"Grüße →"_qs,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x86\x92",
+         false},
+        {"ISO-8859-1", u"Grüße €"_qs,
+         "Gr\xFC\xDF"
+         "e \x80",
+         false},
+        {"Windows-1252", u"Grüße"_qs,
+         "Gr\xFC\xDF"
+         "e",
+         false},
+        {"ISO-8859-2", u"Łódź"_qs,
+         "\xA3\xF3"
+         "d\xBC",
+         false},
+        {"Windows-1251", u"Жук"_qs, "\xC6\xF3\xEA", false},
+        {"ISO-8859-7", u"Grüße"_qs,
+         "\xEF\xBB\xBF"
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset);
+        app.settings.charset = QString::fromLatin1(c.charset);
+        editor.setModified(false);
+        ui.addAnswer(Answer::Yes); // "New HTML doc?"
+        fileNew(ctx);
+        editor.select(editor.text().indexOf(u"</body>"_qs), 0);
+        editor.replaceSelection(c.typed);
+        if (c.asked) ui.addAnswer(Answer::Yes); // save as UTF-8
+        const QString name = QString::fromLatin1(c.charset) + u".html"_qs;
+        ui.addFile(path(name));
+        ASSERT_TRUE(fileSaveAs(ctx));
+        const QByteArray bytes = read(name);
+        EXPECT_TRUE(bytes.contains("charset=" + QByteArray(c.charset) + "\"")) << bytes.constData();
+        EXPECT_TRUE(
+            bytes.contains(c.stored.startsWith("\xEF\xBB\xBF") ? c.stored.sliced(3) : c.stored));
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), c.asked);
+        EXPECT_FALSE(ui.unanswered());
+    }
 }
 
 TEST_F(Documents, NewDocumentTypeChoices) {
@@ -586,7 +639,7 @@ TEST_F(Documents, ExitAndCloseAskEachTime) {
     ui.addAnswer(Answer::No);
     fileExit(ctx);
     EXPECT_EQ(ui.closeRequests, 1);
-    // The window's close step asks again, since No left the document modified.
+    // A close that Exit did not start asks again, since No left the document modified.
     ui.addAnswer(Answer::No);
     EXPECT_TRUE(formCloseQuery(ctx));
     ui.addAnswer(Answer::Cancel);

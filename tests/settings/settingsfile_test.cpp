@@ -171,7 +171,7 @@ TEST_F(SettingsFileTest, FirstWriteWithoutAFile) {
     fresh.dataFolder = app.dataFolder;
     LoadSettings(fresh, u"de_DE"_qs);
     EXPECT_EQ(fresh.settings.ftpLoginMode, kFtpUserLogin);
-    EXPECT_EQ(fresh.settings.charset, u"ISO-8859-1"_qs);
+    EXPECT_EQ(fresh.settings.charset, u"UTF-8"_qs);
     EXPECT_TRUE(fresh.settings.showLineNumbers);
     EXPECT_EQ(fresh.settings.fontPointSize, 0);
     EXPECT_EQ(fresh.language, kEnglish);
@@ -295,7 +295,7 @@ TEST_F(SettingsFileTest, EmptyFile) {
     const SettingsLoad load = LoadSettings(app, u"de_DE"_qs);
     EXPECT_TRUE(load.fileFound);
     EXPECT_TRUE(load.unusableLines.isEmpty());
-    EXPECT_EQ(app.settings.charset, u"ISO-8859-1"_qs);
+    EXPECT_EQ(app.settings.charset, u"UTF-8"_qs);
     EXPECT_EQ(app.language, kGerman);
     EXPECT_TRUE(QFileInfo::exists(path));
     ASSERT_EQ(SaveSettings(app), QString());
@@ -376,7 +376,7 @@ TEST_F(SettingsFileTest, MegabyteLinesAndNonNumbersKeepTheirDefaults) {
         const RuntimeSettings& s = fresh.settings;
         EXPECT_EQ(s.fontPointSize, 0);
         EXPECT_EQ(s.ftpUser, u""_qs);
-        EXPECT_EQ(s.charset, u"ISO-8859-1"_qs);
+        EXPECT_EQ(s.charset, u"UTF-8"_qs);
         EXPECT_FALSE(s.colours.keyword.has_value());
         EXPECT_EQ(fresh.language, kEnglish);
         // Everything after the bad lines is still read.

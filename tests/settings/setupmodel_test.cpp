@@ -98,9 +98,11 @@ TEST(SetupLines, EmptyAndOddLines) {
         {"login word in another case is anonymous", 6, u"userlogin"_qs,
          [](const SetupModel& m) { EXPECT_TRUE(m.CheckAnonym); }},
         {"charset compared exactly", 7, u"windows-1251"_qs,
+         [](const SetupModel& m) { EXPECT_EQ(m.charset(), u"UTF-8"_qs); }},
+        {"unknown charset selects the default", 7, u"KOI8-R"_qs,
+         [](const SetupModel& m) { EXPECT_EQ(m.charset(), u"UTF-8"_qs); }},
+        {"a listed charset is selected", 7, u"ISO-8859-1"_qs,
          [](const SetupModel& m) { EXPECT_EQ(m.ComboISO, 0); }},
-        {"unknown charset selects the first", 7, u"KOI8-R"_qs,
-         [](const SetupModel& m) { EXPECT_EQ(m.charset(), u"ISO-8859-1"_qs); }},
         {"one colour on the colour line sets only the values", 11, u"255"_qs,
          [](const SetupModel& m) {
              EXPECT_EQ(m.EditValue, u"255"_qs);
@@ -162,7 +164,7 @@ TEST_F(SetupTest, FreshInstallationShowsTheEditorAndOkKeepsTheLanguage) {
     EXPECT_EQ(m.EditIdentifier, u"128"_qs);
     EXPECT_EQ(m.EditAnd, u"16711680"_qs);
     EXPECT_TRUE(m.CheckAnonym);
-    EXPECT_EQ(m.ComboISO, 0);
+    EXPECT_EQ(m.charset(), u"UTF-8"_qs);
     EXPECT_EQ(m.EditClient, defaultFtpClient());
     EXPECT_EQ(m.Schrift, u"Courier New"_qs);
     EXPECT_EQ(m.Sgroesse, u"10"_qs);

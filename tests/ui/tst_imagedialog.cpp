@@ -84,9 +84,10 @@ void type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// By the caption as shown, without its mnemonic mark.
 QPushButton* boxButton(QMessageBox* box, const QString& text) {
     for (QAbstractButton* b : box->buttons())
-        if (b->text() == text) return qobject_cast<QPushButton*>(b);
+        if (b->text().remove(u'&') == text) return qobject_cast<QPushButton*>(b);
     return nullptr;
 }
 
