@@ -13,8 +13,12 @@
 #include "markup/colordialogmodel.h"
 #include "markup/linksettings.h"
 #include "markup/windowcontrols.h"
+#include "styles/cssdialog.h"
+#include "styles/divdialog.h"
+#include "styles/specialchar.h"
 #include "tables/editdialogs.h"
 #include "tables/newtable.h"
+#include "tools/simpletext.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +78,10 @@ QStringList dialogNamesOfCommand(const QString& command) {
         {QStringLiteral("doctype"), namesOf<DocTypeModel>()},
         {QStringLiteral("color"), namesOf<ColorDialogModel>()},
         {QStringLiteral("link"), namesOf<TFormSettings>()},
+        {QStringLiteral("style"), namesOf<TFormCss>()},
+        {QStringLiteral("div"), namesOf<TFormDIV>() + namesOf<TFormCss>() + namesOf<TFormText>()},
+        {QStringLiteral("span"), namesOf<TFormDIV>() + namesOf<TFormCss>() + namesOf<TFormText>()},
+        {QStringLiteral("special-char"), namesOf<TFormSpecial>()},
     };
     const auto it = names.find(command);
     return it == names.end() ? QStringList() : it->second;

@@ -19,8 +19,10 @@
 #include "settings/settingsfile.h"
 #include "settings/setupmodel.h"
 #include "settings/ui/setupdialog.h"
+#include "styles/ui/styledialogs.h"
 #include "tables/ui/newtabledialog.h"
 #include "tables/ui/tableeditdialogs.h"
+#include "tools/ui/simpletextwindow.h"
 #include "tools/updater.h"
 
 #include <QAction>
@@ -223,6 +225,10 @@ void MainWindow::createDialogs() {
         for (DialogView* view : createTableEditDialogs(this))
             m_interaction->registerDialog(view);
         m_interaction->registerDialog(new NewTableDialog(this, *m_interaction));
+        for (DialogView* view : createStyleDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
+        m_textWindow = new SimpleTextWindow(this, *m_interaction);
+        m_interaction->registerDialog(m_textWindow);
         auto* files = new TFormFiles(this, *m_interaction);
         m_interaction->registerDialog(files);
         connect(files, &TFormFiles::showFileRequested, this, [this](const QString& path) {
@@ -700,6 +706,11 @@ void MainWindow::openStartupFile() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A changed text in the simple text editor is asked about first.
+    if (m_textWindow && !m_textWindow->queryClose()) {
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     bool hasText = false;
     runCommand([&mayClose, &hasText](CommandContext& c) {
