@@ -2,6 +2,7 @@
 // running window: each driven once as a user does, with the keyboard where it counts.
 #include "app/ui/mainwindow.h"
 #include "editor/editorops.h"
+#include "kernel/language.h"
 #include "kernel/ui/icons.h"
 #include "styles/ui/styledialogs.h"
 #include "tools/ui/simpletextwindow.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -57,6 +59,7 @@ private slots:
     void divWithStyleFromTheStyleDialog();
     void specialCharacterInFrontOfTheSelection();
     void textEditorAsksBeforeDroppingText();
+    void picturesInBothLanguages();
 
 private:
     QTemporaryDir m_config;
@@ -83,7 +86,7 @@ void TestStyleDialogs::styleBlockIntoTheHead() {
         QVERIFY(css->checkBox1()->isEnabled());
         QCOMPARE(css->edit(u"EditFont"_s)->text(), u"Arial,Helvetica"_s);
         // Typed into the selector field; Enter is OK.
-        QCOMPARE(QApplication::focusWidget(), css->edit(u"EditClass"_s));
+        QCOMPARE(css->focusWidget(), css->edit(u"EditClass"_s));
         css->edit(u"EditClass"_s)->clear();
         QTest::keyClicks(css->edit(u"EditClass"_s), u"#box"_s);
         css->edit(u"EditFontSize"_s)->clear();
@@ -183,6 +186,7 @@ void TestStyleDialogs::textEditorAsksBeforeDroppingText() {
     MainWindow window;
     window.createDialogs();
     window.show();
+    QTRY_VERIFY(window.started());
     QGuiApplication::clipboard()->setText(u"from the clipboard"_s);
     window.commandAction(u"Startsimpletexteditor1Click"_s)->trigger();
     SimpleTextWindow* text = window.textWindow();
@@ -191,6 +195,7 @@ void TestStyleDialogs::textEditorAsksBeforeDroppingText() {
     QCOMPARE(text->memo()->toPlainText(), u"from the clipboard"_s);
     QCOMPARE(text->memo()->lineWrapMode(), QPlainTextEdit::NoWrap); // flipped once
     QCOMPARE(text->button(u"ToolButton13"_s)->toolTip(), u"WordWrap on/off"_s);
+    text->memo()->moveCursor(QTextCursor::End);
     QTest::keyClicks(text->memo(), u" and typed"_s);
 
     // Closing asks; Cancel keeps the window and the text.
@@ -220,6 +225,36 @@ void TestStyleDialogs::textEditorAsksBeforeDroppingText() {
     QCOMPARE(text->memo()->toPlainText(), QString());
     QCOMPARE(text->memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(text->close());
+}
+
+// With BRELTO_SHOT_DIR set, each window in German and in English as a picture there.
+void TestStyleDialogs::picturesInBothLanguages() {
+    const QString shots = qEnvironmentVariable("BRELTO_SHOT_DIR");
+    if (shots.isEmpty()) QSKIP("BRELTO_SHOT_DIR not set");
+    MainWindow window;
+    window.createDialogs();
+    window.show();
+    QTRY_VERIFY(window.started()); // the start-up reads the language from the settings
+    for (const int language : {kGerman, kEnglish}) {
+        window.commandAction(language == kGerman ? u"Deutsch1Click"_s : u"Englisch1Click"_s)
+            ->trigger();
+        const QString suffix = language == kGerman ? u"-de.png"_s : u"-en.png"_s;
+        const auto shoot = [&](const char* id, const QString& name) {
+            whenModal([&](QWidget* w) {
+                QVERIFY(w);
+                w->grab().save(QDir(shots).filePath(name + suffix));
+            });
+            window.commandAction(QLatin1String(id))->trigger();
+        };
+        window.editorOps().setText(u"<html><head></head><body>text</body></html>"_s);
+        shoot("Font2Click", u"style-dialog"_s);
+        shoot("Div1Click", u"div-dialog"_s);
+        shoot("Sonderzeichen1Click", u"special-char-dialog"_s);
+        QGuiApplication::clipboard()->setText(u".box{color:red}"_s);
+        window.commandAction(u"Startsimpletexteditor1Click"_s)->trigger();
+        window.textWindow()->grab().save(QDir(shots).filePath(u"simple-text"_s + suffix));
+        QVERIFY(window.textWindow()->close());
+    }
 }
 
 QTEST_MAIN(TestStyleDialogs)

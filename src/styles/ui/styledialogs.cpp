@@ -307,6 +307,7 @@ DivDialog::DivDialog(QWidget* parent, Interaction& ui) : QDialog(parent), m_ui(u
     setModal(true);
 
     m_tagName = new QLabel(this);
+    m_tagName->setTextFormat(Qt::PlainText); // "<DIV>" is no markup to render
     QFont big = m_tagName->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
@@ -443,7 +444,8 @@ SpecialDialog::SpecialDialog(QWidget* parent, Interaction& ui) : QDialog(parent)
     for (const SpecialButton& b : specialButtons()) {
         const QString caption = QString::fromUtf16(b.caption);
         auto* button = new QToolButton(this);
-        button->setText(caption);
+        // "&" would be taken for the mark of a shortcut letter.
+        button->setText(caption == u"&" ? QStringLiteral("&&") : caption);
         button->setObjectName(caption);
         button->setToolTip(QString::fromUtf16(b.entity));
         connect(button, &QToolButton::clicked, this, [this, caption] {
@@ -501,7 +503,7 @@ QString SpecialDialog::dialogName() const {
 
 QToolButton* SpecialDialog::characterButton(const QString& caption) const {
     for (QToolButton* b : m_buttons)
-        if (b->text() == caption) return b;
+        if (b->objectName() == caption) return b;
     return nullptr;
 }
 
