@@ -43,14 +43,26 @@ class CliInteraction : public ScriptedInteraction {
 public:
     bool runDialog(DialogModel& model) override {
         const QString prefix = model.dialogName() + u'.';
-        for (const QString& name : model.fieldNames())
-            knownFields.insert({name, prefix + name});
-        for (const QString& name : model.buttonNames())
-            knownButtons.insert({name, prefix + name});
-        return ScriptedInteraction::runDialog(model);
+        // A dialog that another one opens knows only the names given with its class.
+        const bool nested = m_depth > 0;
+        for (const QString& name : model.fieldNames()) {
+            if (!nested) knownFields.insert(name);
+            knownFields.insert(prefix + name);
+        }
+        for (const QString& name : model.buttonNames()) {
+            if (!nested) knownButtons.insert(name);
+            knownButtons.insert(prefix + name);
+        }
+        ++m_depth;
+        const bool accepted = ScriptedInteraction::runDialog(model);
+        --m_depth;
+        return accepted;
     }
     std::set<QString> knownFields;
     std::set<QString> knownButtons;
+
+private:
+    int m_depth = 0;
 };
 
 // Every field and button name of dialog M, plain and as M's class name dot name.
@@ -61,6 +73,18 @@ template <class M> QStringList namesOf() {
     for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
         for (const QString& name : list)
             names << name << prefix + name;
+    return names;
+}
+
+// The names of dialog M that a script gives when another dialog opens M: its class
+// name dot the name.
+template <class M> QStringList nestedNamesOf() {
+    const M model;
+    const QString prefix = model.dialogName() + u'.';
+    QStringList names;
+    for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
+        for (const QString& name : list)
+            names << prefix + name;
     return names;
 }
 
@@ -79,8 +103,10 @@ QStringList dialogNamesOfCommand(const QString& command) {
         {QStringLiteral("color"), namesOf<ColorDialogModel>()},
         {QStringLiteral("link"), namesOf<TFormSettings>()},
         {QStringLiteral("style"), namesOf<TFormCss>()},
-        {QStringLiteral("div"), namesOf<TFormDIV>() + namesOf<TFormCss>() + namesOf<TFormText>()},
-        {QStringLiteral("span"), namesOf<TFormDIV>() + namesOf<TFormCss>() + namesOf<TFormText>()},
+        {QStringLiteral("div"),
+         namesOf<TFormDIV>() + nestedNamesOf<TFormCss>() + nestedNamesOf<TFormText>()},
+        {QStringLiteral("span"),
+         namesOf<TFormDIV>() + nestedNamesOf<TFormCss>() + nestedNamesOf<TFormText>()},
         {QStringLiteral("special-char"), namesOf<TFormSpecial>()},
     };
     const auto it = names.find(command);

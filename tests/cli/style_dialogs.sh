@@ -87,6 +87,7 @@ expect 'x' 0,1 '<div class="k" style="font-size:1em;">x</div>' \
     div --field Edit1=k --field TFormCss.Edit1=unused \
     --field TFormCss.EditFont= --field TFormCss.EditFontSize=1em --click Button1
 expect_exit 2 div --click Button1=maybe
+expect_exit 2 div --field EditFont=Verdana --click Button1 # the style dialog's, without its class
 expect_exit 2 div --field TFormCss.CheckBox1=true --click Button1 # disabled in one-line mode
 expect_exit 2 div --field ComboBox1=#4
 
