@@ -81,7 +81,7 @@ LookUpResult lookUpStyle(const QString& document, QChar prefix, const QString& n
     const QString selector = prefix + trimmed.toString();
     const qsizetype start = document.indexOf(selector);
     if (start < 0) return r;
-    const qsizetype brace = document.indexOf(u'}', start + selector.size());
+    const qsizetype brace = document.indexOf(u'}', start);
     if (brace < 0) return r;
     r.found = true;
     const qsizetype length = brace + 1 - start;
