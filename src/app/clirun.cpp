@@ -17,8 +17,12 @@
 #include "markup/colordialogmodel.h"
 #include "markup/linksettings.h"
 #include "markup/windowcontrols.h"
+#include "styles/cssdialog.h"
+#include "styles/divdialog.h"
+#include "styles/specialchar.h"
 #include "tables/editdialogs.h"
 #include "tables/newtable.h"
+#include "tools/simpletext.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,14 +47,26 @@ class CliInteraction : public ScriptedInteraction {
 public:
     bool runDialog(DialogModel& model) override {
         const QString prefix = model.dialogName() + u'.';
-        for (const QString& name : model.fieldNames())
-            knownFields.insert({name, prefix + name});
-        for (const QString& name : model.buttonNames())
-            knownButtons.insert({name, prefix + name});
-        return ScriptedInteraction::runDialog(model);
+        // A dialog that another one opens knows only the names given with its class.
+        const bool nested = m_depth > 0;
+        for (const QString& name : model.fieldNames()) {
+            if (!nested) knownFields.insert(name);
+            knownFields.insert(prefix + name);
+        }
+        for (const QString& name : model.buttonNames()) {
+            if (!nested) knownButtons.insert(name);
+            knownButtons.insert(prefix + name);
+        }
+        ++m_depth;
+        const bool accepted = ScriptedInteraction::runDialog(model);
+        --m_depth;
+        return accepted;
     }
     std::set<QString> knownFields;
     std::set<QString> knownButtons;
+
+private:
+    int m_depth = 0;
 };
 
 // Every field and button name of dialog M, plain and as M's class name dot name.
@@ -61,6 +77,18 @@ template <class M> QStringList namesOf() {
     for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
         for (const QString& name : list)
             names << name << prefix + name;
+    return names;
+}
+
+// The names of dialog M that a script gives when another dialog opens M: its class
+// name dot the name.
+template <class M> QStringList nestedNamesOf() {
+    const M model;
+    const QString prefix = model.dialogName() + u'.';
+    QStringList names;
+    for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
+        for (const QString& name : list)
+            names << prefix + name;
     return names;
 }
 
@@ -92,6 +120,12 @@ QStringList dialogNamesOfCommand(const QString& command) {
         {QStringLiteral("textarea"), namesOf<TFormInput>()},
         {QStringLiteral("button"), namesOf<TFormInput>()},
         {QStringLiteral("object"), namesOf<TFormObject>()},
+        {QStringLiteral("style"), namesOf<TFormCss>()},
+        {QStringLiteral("div"),
+         namesOf<TFormDIV>() + nestedNamesOf<TFormCss>() + nestedNamesOf<TFormText>()},
+        {QStringLiteral("span"),
+         namesOf<TFormDIV>() + nestedNamesOf<TFormCss>() + nestedNamesOf<TFormText>()},
+        {QStringLiteral("special-char"), namesOf<TFormSpecial>()},
     };
     const auto it = names.find(command);
     return it == names.end() ? QStringList() : it->second;
@@ -314,7 +348,7 @@ FILE                    the document, read as Open reads a file; "-" or none: st
 --answer yes|no|ok|cancel   answers to the command's questions, used in order (repeatable); a question left without an answer: exit 3, nothing written
 --field NAME=VALUE      a member of the command's dialog (or a main-window control the command reads), named as in the code (DType, Vor, ComboFont1, ...) (repeatable), applied in the order given, as the user fills the dialog; where a dialog computes its result member on OK, setting that member stands for the user's choice; --cancel-dialog cancels the dialog
                         a field of a dialog the command can show but did not (it ended earlier, with a message) is ignored; a name no such dialog has: exit 2
-                        DIALOGCLASS.NAME=VALUE: a field of that dialog only (TFormTable.EditZeile), such as a dialog that the command's dialog opens; applied when it is shown
+                        DIALOGCLASS.NAME=VALUE: a field of that dialog only (TFormTable.EditZeile), such as a dialog that the command's dialog opens (TFormCss.EditFont for the style dialog behind div's Style= button), which takes only names given this way; applied when it is shown
                         main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
 --then COMMAND          run a further command in the same run, on the same document and with the same dialogs (repeatable); --select, --field, --click, --answer and --cancel-dialog belong to the command they follow, a command without --select starts from the selection the one before left; the other options and FILE hold for the whole run, messages collect over all commands and the output is written once, at the end
 --click NAME[=VALUE]    press a button of the command's dialog, named as in the code (BitBtn2, ...), after the --field options given before it (repeatable)

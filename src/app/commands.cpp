@@ -17,10 +17,14 @@
 #include "lang/messages.h"
 #include "markup/markupcommands.h"
 #include "settings/setupmodel.h"
+#include "styles/cssdialog.h"
+#include "styles/divdialog.h"
+#include "styles/specialchar.h"
 #include "tables/locator.h"
 #include "tables/mergesplit.h"
 #include "tables/newtable.h"
 #include "tables/tableedit.h"
+#include "tools/simpletext.h"
 #include "tools/updater.h"
 
 namespace brelto {
@@ -63,14 +67,14 @@ const std::vector<CommandDef> kCommands = {
     {.id = "LowertoUpper1Click",            .cli = "to-upper", .caption = 156, .text = u"Klein- zu Großschreibung", .menu = "Edit", .icon = "format-text-uppercase", .run = LowertoUpper1Click},
     {.id = "ToolButton3Click",              .text = u"Zeilenbegrenzung ein/aus", .hint = 64, .toolbar = Top, .toolbarOrder = 15, .icon = "format-word-wrap", .run = toggleWordWrap},
 
-    {.id = "Div1Click",                     .text = u"Div", .shortcut = "Ctrl+Alt+V", .menu = "HTML", .icon = "insert-div"},
-    {.id = "Span1Click",                    .text = u"Span", .shortcut = "Ctrl+Alt+A", .menu = "HTML", .icon = "insert-span"},
+    {.id = "Div1Click",                     .cli = "div", .text = u"Div", .shortcut = "Ctrl+Alt+V", .menu = "HTML", .icon = "insert-div", .run = Div1Click},
+    {.id = "Span1Click",                    .cli = "span", .text = u"Span", .shortcut = "Ctrl+Alt+A", .menu = "HTML", .icon = "insert-span", .run = Span1Click},
     {.id = "Script1Click",                  .cli = "script", .text = u"Script", .shortcut = "Ctrl+Alt+C", .menu = "HTML", .icon = "insert-script", .run = Script1Click},
     {.id = "Link1Click",                    .cli = "link", .text = u"Link...", .hint = 96, .shortcut = "Ctrl+Alt+L", .menu = "HTML", .separatorBefore = true, .toolbar = Bottom, .toolbarOrder = 8, .icon = "insert-link", .run = Link1Click},
     {.id = "Image1Click",                   .cli = "image", .text = u"Image...", .hint = 97, .shortcut = "Ctrl+Alt+M", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 9, .icon = "insert-image", .run = Image1Click},
     {.id = "Color1Click",                   .cli = "color", .text = u"Color...", .hint = 94, .shortcut = "Ctrl+Alt+R", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 6, .icon = "color-picker", .run = Color1Click},
     {.id = "Linebreak1Click",               .cli = "line-break", .text = u"Linebreak", .hint = 89, .shortcut = "Ctrl+Alt+K", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 1, .icon = "insert-line-break", .run = Linebreak1Click},
-    {.id = "Font2Click",                    .text = u"Style...", .hint = 90, .shortcut = "Ctrl+Alt+Y", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 2, .icon = "insert-style"},
+    {.id = "Font2Click",                    .cli = "style", .text = u"Style...", .hint = 90, .shortcut = "Ctrl+Alt+Y", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 2, .icon = "insert-style", .run = Font2Click},
     {.id = "Horizontalline1Click",          .cli = "horizontal-line", .text = u"Horizontal line", .hint = 93, .shortcut = "Ctrl+Alt+H", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 5, .icon = "insert-horizontal-rule", .run = Horizontalline1Click},
     {.id = "Doctype1Click",                 .cli = "doctype", .text = u"Doctype", .shortcut = "Ctrl+Alt+D", .menu = "HTML", .icon = "insert-doctype", .run = Doctype1Click},
     {.id = "Object1Click",                  .cli = "object", .text = u"Object...", .menu = "HTML", .icon = "insert-object", .run = Object1Click},
@@ -115,7 +119,7 @@ const std::vector<CommandDef> kCommands = {
     {.id = "Paragraph1Click",               .cli = "check", .caption = 167, .text = u"Prüfe HTML", .menu = "HTML", .separatorBefore = true, .icon = "tools-check-html", .run = Paragraph1Click},
     {.id = "MakeStringVariable1Click",      .cli = "js-string", .caption = 168, .text = u"Erstelle Javascript String Variable", .menu = "HTML", .icon = "format-js-string", .run = MakeStringVariable1Click},
     {.id = "Kommentar1Click",               .cli = "comment", .caption = 207, .text = u"Kommentar", .menu = "HTML", .icon = "format-comment", .run = Kommentar1Click},
-    {.id = "Sonderzeichen1Click",           .caption = 208, .text = u"Sonderzeichen", .menu = "HTML", .icon = "insert-special-char"},
+    {.id = "Sonderzeichen1Click",           .cli = "special-char", .caption = 208, .text = u"Sonderzeichen", .menu = "HTML", .icon = "insert-special-char", .run = Sonderzeichen1Click},
 
     {.id = "ToolButton8Click",              .cli = "select-cell", .text = u"Zelle (TD) auswählen", .hint = 99, .toolbar = Tab, .toolbarOrder = 1, .icon = "table-cell-select", .run = ToolButton8Click},
     {.id = "ToolButton11Click",             .cli = "select-row", .text = u"Zeile (TR) auswählen", .hint = 100, .toolbar = Tab, .toolbarOrder = 2, .icon = "table-row-select", .run = ToolButton11Click},
@@ -145,7 +149,7 @@ const std::vector<CommandDef> kCommands = {
     {.id = "Settings2Click",                .caption = 182, .text = u"Einstellungen", .menu = "Extras", .icon = "preferences-system", .run = Settings2Click},
     {.id = "NachUpdatesuchen1Click",        .caption = 183, .text = u"Nach Update suchen", .menu = "Extras", .icon = "system-software-update", .run = NachUpdatesuchen1Click},
     {.id = "FTP1Click",                     .caption = 184, .text = u"FTP", .hint = 184, .hintText = u"Open FTP directory", .menu = "Extras", .toolbar = Tab, .toolbarOrder = 92, .icon = "folder-remote"},
-    {.id = "Startsimpletexteditor1Click",   .caption = 185, .text = u"Einfachen Texteditor starten", .menu = "Extras", .icon = "accessories-text-editor"},
+    {.id = "Startsimpletexteditor1Click",   .caption = 185, .text = u"Einfachen Texteditor starten", .menu = "Extras", .icon = "accessories-text-editor", .run = Startsimpletexteditor1Click},
     {.id = "Help1Click",                    .caption = 187, .text = u"Inhalt", .menu = "Help", .icon = "help-contents"},
     {.id = "HelpAbout",                     .caption = 188, .text = u"&Info...", .menu = "Help", .icon = "help-about"},
 };

@@ -69,6 +69,9 @@ public:
     virtual void copy() = 0;
     virtual void paste() = 0;
     virtual void selectAll() = 0;
+    // The clipboard's text, and a text put on it directly (a look-up's findings).
+    virtual QString clipboardText() const = 0;
+    virtual void setClipboardText(const QString& text) = 0;
 
     virtual Bookmark bookmark(int n) const = 0;
     virtual void setBookmark(int n, LineColumn position) = 0;

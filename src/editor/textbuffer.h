@@ -40,6 +40,8 @@ public:
     void copy() override;
     void paste() override;
     void selectAll() override;
+    QString clipboardText() const override { return m_clipboard; }
+    void setClipboardText(const QString& text) override { m_clipboard = text; }
     Bookmark bookmark(int n) const override;
     void setBookmark(int n, LineColumn position) override;
     void clearBookmark(int n) override;

@@ -39,7 +39,16 @@ bool ScriptedInteraction::runDialog(DialogModel& model) {
     // DIALOGCLASS.NAME names a field of one dialog only, such as one that this
     // dialog opens; it waits for that dialog to be shown.
     const QString ownPrefix = model.dialogName() + u'.';
+    // A dialog that another one opens takes only the inputs named for it: the plain
+    // names are the outer dialog's, which may have controls of the same names.
+    const bool nested = m_depth > 0;
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(m_depth);
     for (const Input& input : m_dialogInputs) {
+        if (nested && !input.name.startsWith(ownPrefix)) continue;
         const QString name =
             input.name.startsWith(ownPrefix) ? input.name.mid(ownPrefix.size()) : input.name;
         // A name this dialog does not have belongs to another dialog the same command

@@ -58,6 +58,7 @@ private:
     };
     QList<Input> m_dialogInputs;
     bool m_cancelDialogs = false;
+    int m_depth = 0; // dialogs being shown, one inside the other
     bool m_unanswered = false;
     QString m_fieldError;
     QList<Shown> m_shown;

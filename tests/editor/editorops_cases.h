@@ -247,6 +247,14 @@ inline const std::vector<EditorOpsCase>& editorOpsCases() {
              return QString();
          },
          u""_s, u"abcdab"_s, 6, 0},
+        {"text put on the clipboard is read back and pasted", u"ab"_s,
+         [](E& e) {
+             e.setClipboardText(u".k{a:b}"_s);
+             e.setSelStart(1);
+             e.paste();
+             return e.clipboardText();
+         },
+         u".k{a:b}"_s, u"a.k{a:b}b"_s, 8, 0},
         {"select all", u"a\r\nb"_s,
          [](E& e) {
              e.selectAll();

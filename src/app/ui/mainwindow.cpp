@@ -22,8 +22,10 @@
 #include "settings/settingsfile.h"
 #include "settings/setupmodel.h"
 #include "settings/ui/setupdialog.h"
+#include "styles/ui/styledialogs.h"
 #include "tables/ui/newtabledialog.h"
 #include "tables/ui/tableeditdialogs.h"
+#include "tools/ui/simpletextwindow.h"
 #include "tools/updater.h"
 
 #include <QAction>
@@ -259,6 +261,10 @@ void MainWindow::createDialogs() {
             m_interaction->registerDialog(view);
         for (DialogView* view : createFormDialogs(this, *m_interaction))
             m_interaction->registerDialog(view);
+        for (DialogView* view : createStyleDialogs(this, *m_interaction))
+            m_interaction->registerDialog(view);
+        m_textWindow = new SimpleTextWindow(this, *m_interaction);
+        m_interaction->registerDialog(m_textWindow);
         auto* files = new TFormFiles(this, *m_interaction);
         m_interaction->registerDialog(files);
         connect(files, &TFormFiles::showFileRequested, this, [this](const QString& path) {
@@ -737,6 +743,11 @@ void MainWindow::openStartupFile() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A changed text in the simple text editor is asked about first.
+    if (m_textWindow && !m_textWindow->queryClose()) {
+        event->ignore();
+        return;
+    }
     bool mayClose = false;
     bool hasText = false;
     runCommand([&mayClose, &hasText](CommandContext& c) {

@@ -26,6 +26,7 @@ class FindDialog;
 class ReplaceDialog;
 class ScintillaOps;
 class SetupDialog;
+class SimpleTextWindow;
 class SourceEditor;
 class WidgetInteraction;
 
@@ -72,6 +73,7 @@ public:
     // The recent-file items of the File menu, entry 0 first.
     QAction* recentFileAction(int i) const { return m_recentItems[size_t(i)]; }
     SetupDialog* setupDialog() const { return m_setupDialog; }
+    SimpleTextWindow* textWindow() const { return m_textWindow; }
     QAction* gotoBookmarkAction(int n) const { return m_gotoBookmark[n]; }
     QToolBar* toolBar(Toolbar which) const;
     QFontComboBox* fontList() const { return m_fontList; }
@@ -152,6 +154,7 @@ private:
     ReplaceDialog* m_replaceDialog = nullptr;
     DocTypeDialog* m_docTypeDialog = nullptr;
     SetupDialog* m_setupDialog = nullptr;
+    SimpleTextWindow* m_textWindow = nullptr;
     QString m_startupFile;
     int m_appliedLanguage = -1;
     // Qt's own texts (file choosers, standard context menus) in the program's language.

@@ -444,6 +444,14 @@ void ScintillaOps::selectAll() {
     select(0, textLength());
 }
 
+QString ScintillaOps::clipboardText() const {
+    return QGuiApplication::clipboard()->text();
+}
+
+void ScintillaOps::setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
 // ---- bookmarks and wrap ----
 
 Bookmark ScintillaOps::bookmark(int n) const {

@@ -50,6 +50,8 @@ public:
     void copy() override;
     void paste() override;
     void selectAll() override;
+    QString clipboardText() const override;
+    void setClipboardText(const QString& text) override;
     Bookmark bookmark(int n) const override;
     void setBookmark(int n, LineColumn position) override;
     void clearBookmark(int n) override;
