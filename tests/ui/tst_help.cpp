@@ -77,6 +77,7 @@ private slots:
     void f1InADialogOpensItsPage_data();
     void f1InADialogOpensItsPage();
     void contentsBackForwardAndFind();
+    void aMissingHelpPageIsReported();
     void aboutBoxShowsTheVersionAndLeadsToTheHelp();
     void f2HandsTheBrowserTheFilesUrl();
 
@@ -210,6 +211,16 @@ void TestHelp::contentsBackForwardAndFind() {
     QVERIFY(help()->findNext());
     help()->findField()->setText(u"no such words here"_s);
     QVERIFY(!help()->findNext());
+}
+
+void TestHelp::aMissingHelpPageIsReported() {
+    setLanguage(kGerman);
+    QTemporaryDir empty;
+    m_window->appState().helpFile = empty.filePath(u"de/index.html"_s);
+    QTest::keyClick(m_window->editor(), Qt::Key_F1);
+    QCOMPARE(m_script->messages(),
+             QStringList{message(22, kGerman) + u' ' + empty.filePath(u"de/mainwindow.html"_s)});
+    QVERIFY(!help() || !help()->isVisible());
 }
 
 void TestHelp::aboutBoxShowsTheVersionAndLeadsToTheHelp() {
