@@ -25,6 +25,8 @@
 #include "tables/newtable.h"
 #include "tables/tableedit.h"
 #include "tools/simpletext.h"
+#include "tools/external.h"
+#include "tools/help.h"
 #include "tools/updater.h"
 
 namespace brelto {
@@ -45,7 +47,7 @@ const std::vector<CommandDef> kCommands = {
     {.id = "ASCIITextspeichern1Click",      .caption = 136, .text = u"ASCII Text speichern", .menu = "File", .separatorBefore = true, .icon = "text-x-generic", .run = exportAscii},
     {.id = "Utf8speichern1Click",           .caption = 137, .text = u"Utf-8 speichern", .menu = "File", .icon = "text-x-generic", .run = exportUtf8},
     {.id = "Deletebackupfiles1Click",       .caption = 138, .text = u"Bak Dateien löschen", .menu = "File", .separatorBefore = true, .icon = "edit-delete", .run = Deletebackupfiles1Click},
-    {.id = "ToolButtonBrowserClick",        .text = u"Browser..", .hint = 86, .hintText = u"Show in browser", .shortcut = "F2", .menu = "File", .separatorBefore = true, .toolbar = Tab, .toolbarOrder = 90, .icon = "internet-web-browser"},
+    {.id = "ToolButtonBrowserClick",        .text = u"Browser..", .hint = 86, .hintText = u"Show in browser", .shortcut = "F2", .menu = "File", .separatorBefore = true, .toolbar = Tab, .toolbarOrder = 90, .icon = "internet-web-browser", .run = ToolButtonBrowserClick},
     {.id = "FilePrint",                     .caption = 140, .text = u"Drucken", .hint = 59, .shortcut = "Ctrl+P", .menu = "File", .toolbar = Top, .toolbarOrder = 4, .icon = "document-print", .run = filePrint},
     {.id = "FileExit",                      .caption = 141, .text = u"Exit", .shortcut = "Alt+X", .menu = "File", .separatorBefore = true, .icon = "application-exit", .run = fileExit},
     {.id = "DelLastClick",                  .caption = 214, .text = u"Letzte Dateien löschen...", .menu = "File", .separatorBefore = true, .icon = "edit-clear", .run = DelLastClick},
@@ -148,10 +150,10 @@ const std::vector<CommandDef> kCommands = {
     {.id = "Deutsch1Click",                 .caption = 181, .text = u"Deutsch", .menu = "Extras/Sprache", .run = Deutsch1Click},
     {.id = "Settings2Click",                .caption = 182, .text = u"Einstellungen", .menu = "Extras", .icon = "preferences-system", .run = Settings2Click},
     {.id = "NachUpdatesuchen1Click",        .caption = 183, .text = u"Nach Update suchen", .menu = "Extras", .icon = "system-software-update", .run = NachUpdatesuchen1Click},
-    {.id = "FTP1Click",                     .caption = 184, .text = u"FTP", .hint = 184, .hintText = u"Open FTP directory", .menu = "Extras", .toolbar = Tab, .toolbarOrder = 92, .icon = "folder-remote"},
+    {.id = "FTP1Click",                     .caption = 184, .text = u"FTP", .hint = 184, .hintText = u"Open FTP directory", .menu = "Extras", .toolbar = Tab, .toolbarOrder = 92, .icon = "folder-remote", .run = FTP1Click},
     {.id = "Startsimpletexteditor1Click",   .caption = 185, .text = u"Einfachen Texteditor starten", .menu = "Extras", .icon = "accessories-text-editor", .run = Startsimpletexteditor1Click},
-    {.id = "Help1Click",                    .caption = 187, .text = u"Inhalt", .menu = "Help", .icon = "help-contents"},
-    {.id = "HelpAbout",                     .caption = 188, .text = u"&Info...", .menu = "Help", .icon = "help-about"},
+    {.id = "Help1Click",                    .caption = 187, .text = u"Inhalt", .menu = "Help", .icon = "help-contents", .run = Help1Click},
+    {.id = "HelpAbout",                     .caption = 188, .text = u"&Info...", .menu = "Help", .icon = "help-about", .run = HelpAbout},
 };
 // clang-format on
 

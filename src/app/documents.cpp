@@ -11,6 +11,7 @@
 #include "kernel/interaction.h"
 #include "kernel/textfile.h"
 #include "lang/messages.h"
+#include "tools/external.h"
 
 #include <QDir>
 #include <QFile>
@@ -409,6 +410,29 @@ struct ExitState {
     bool answered = false;
 };
 } // namespace
+
+void ToolButtonBrowserClick(CommandContext& ctx) {
+    AppState& app = ctx.app;
+    if (hasNoFile(app) || app.fileName == message(0, app.language)) {
+        ctx.ui.message(message(20, app.language), MessageKind::Error);
+        return;
+    }
+    // The browser shows what is on disk, so the file gets the editor's text first;
+    // the document is still unsaved as far as the user is concerned.
+    TextFormat format = app.format;
+    QString error;
+    switch (writeDocument(ctx, app.fileName, format, &error)) {
+    case Write::Cancelled:
+        return;
+    case Write::Failed:
+        showSaveError(ctx, app.fileName, error);
+        return;
+    case Write::Done:
+        break;
+    }
+    app.format = format;
+    showInBrowser(ctx, app.fileName);
+}
 
 void fileExit(CommandContext& ctx) {
     ctx.app.saveCancelled = false;

@@ -30,6 +30,10 @@ bool fileSaveAs(CommandContext& ctx);
 void exportAscii(CommandContext& ctx);
 void exportUtf8(CommandContext& ctx);
 void filePrint(CommandContext& ctx);
+// "Browser..": writes the document to its file (without the generator stamp; it stays
+// marked modified) and shows the file in the browser. Message 20 for a document
+// without a file; a failed write is reported and nothing is started.
+void ToolButtonBrowserClick(CommandContext& ctx);
 void fileExit(CommandContext& ctx);
 // Close request of the window: true when it may close.
 bool formCloseQuery(CommandContext& ctx);

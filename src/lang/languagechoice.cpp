@@ -38,10 +38,6 @@ QString systemLocaleName() {
     return ui.isEmpty() ? system.name() : ui.first();
 }
 
-QString helpFileName(int language) {
-    return language == kGerman ? QStringLiteral("editorhlp.chm") : QStringLiteral("editorhlpe.chm");
-}
-
 void Englisch1Click(CommandContext& ctx) {
     ctx.app.language = kEnglish;
 }

@@ -16,9 +16,6 @@ int languageForEmptySetting(const QString& localeName);
 // languages, else the system locale.
 QString systemLocaleName();
 
-// The help file of a language, found beside the program.
-QString helpFileName(int language);
-
 // The two items of the language menu; the window shows the texts of the new
 // language after the command.
 void Englisch1Click(CommandContext& ctx);

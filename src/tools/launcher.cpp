@@ -16,6 +16,11 @@ public:
 
 } // namespace
 
+bool ProgramLauncher::openUrl(const QUrl& url) {
+    // The core has no Qt Gui to ask the desktop; xdg-open is what the desktop answers to.
+    return startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+}
+
 ProgramLauncher& systemLauncher() {
     static ProcessLauncher launcher;
     return launcher;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace brelto {
 
@@ -16,6 +17,9 @@ public:
     // reads them, and the program runs with the user's own rights. Does not
     // wait. False when it could not be started.
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+    // Opens `url` with the desktop's handler for it (a file by its type, ftp:// in the
+    // file manager). False when no handler could be started.
+    virtual bool openUrl(const QUrl& url);
 };
 
 // The tools' state: the launcher they start programs through. Tests put a

@@ -188,7 +188,7 @@ void TestSettingsWindow::languageSwitch() {
         QCOMPARE(w->setBookmarkAction(n)->text(), QStringLiteral("Bookmark %1").arg(n));
         QCOMPARE(w->gotoBookmarkAction(n)->text(), QStringLiteral("Bookmark %1").arg(n));
     }
-    QVERIFY(w->appState().helpFile.endsWith(QStringLiteral("/editorhlpe.chm")));
+    QVERIFY(w->appState().helpFile.endsWith(QStringLiteral("/help/en/index.html")));
     const QStringList englishTexts = languageTexts(*w);
 
     german->trigger();
@@ -196,7 +196,7 @@ void TestSettingsWindow::languageSwitch() {
     QCOMPARE(open->toolTip(), QStringLiteral("Datei öffnen"));
     QCOMPARE(w->setBookmarkAction(0)->text(), QStringLiteral("Lesezeichen 0"));
     QCOMPARE(w->gotoBookmarkAction(9)->text(), QStringLiteral("Lesezeichen 9"));
-    QVERIFY(w->appState().helpFile.endsWith(QStringLiteral("/editorhlp.chm")));
+    QVERIFY(w->appState().helpFile.endsWith(QStringLiteral("/help/de/index.html")));
     const QStringList germanTexts = languageTexts(*w);
     QVERIFY(germanTexts != englishTexts);
 

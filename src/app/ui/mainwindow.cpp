@@ -26,6 +26,8 @@
 #include "tables/ui/newtabledialog.h"
 #include "tables/ui/tableeditdialogs.h"
 #include "tools/ui/simpletextwindow.h"
+#include "tools/help.h"
+#include "tools/ui/aboutbox.h"
 #include "tools/updater.h"
 
 #include <QAction>
@@ -265,6 +267,8 @@ void MainWindow::createDialogs() {
             m_interaction->registerDialog(view);
         m_textWindow = new SimpleTextWindow(this, *m_interaction);
         m_interaction->registerDialog(m_textWindow);
+        m_interaction->registerDialog(
+            new AboutBox(this, [this] { m_interaction->openHelp(kHelpContents); }));
         auto* files = new TFormFiles(this, *m_interaction);
         m_interaction->registerDialog(files);
         connect(files, &TFormFiles::showFileRequested, this, [this](const QString& path) {
@@ -542,7 +546,8 @@ void MainWindow::applyLanguage() {
     if (language == kGerman && m_qtTexts.load(QStringLiteral("qtbase_de"),
                                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&m_qtTexts);
-    m_app.helpFile = QDir(QCoreApplication::applicationDirPath()).filePath(helpFileName(language));
+    m_app.helpFile = helpContentsFile(QCoreApplication::applicationDirPath(), language);
+    m_interaction->followHelpLanguage();
     for (const CommandDef& command : commandTable()) {
         QAction* action = m_actions.value(QString::fromLatin1(command.id));
         action->setText(captionOf(command, language));

@@ -4,12 +4,16 @@
 #include "kernel/dialogmodel.h"
 #include "kernel/ui/dialogview.h"
 #include "lang/messages.h"
+#include "tools/help.h"
+#include "tools/ui/helpwindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -262,7 +266,32 @@ bool WidgetInteraction::print(const QString& jobTitle, const QString& text) {
 
 void WidgetInteraction::openHelp(int topic) {
     if (m_asker) m_asker->openHelp(topic);
-    // The help files and their viewer come with the help feature.
+    // The help of the current language lies in the folder of its contents page.
+    const QString contents = m_app.helpFile;
+    const QString page = QFileInfo(contents).dir().filePath(helpPageOfTopic(topic));
+    if (!QFileInfo(page).isFile()) {
+        message(brelto::message(22, m_app.language) + u' ' + page, MessageKind::Error);
+        return;
+    }
+    // A modal dialog blocks every window but its own: the help then belongs to it,
+    // so F1 in a dialog gives a help window that can be read and scrolled.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = m_window;
+    if (!m_help) m_help = new HelpWindow(owner);
+    if (m_help->parentWidget() != owner) m_help->setParent(owner, Qt::Window);
+    m_help->setLanguage(m_app.language);
+    m_help->showPage(page, contents);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void WidgetInteraction::followHelpLanguage() {
+    if (!m_help || !m_help->isVisible()) return;
+    const QString page =
+        QFileInfo(m_app.helpFile).dir().filePath(QFileInfo(m_help->currentFile()).fileName());
+    m_help->setLanguage(m_app.language);
+    m_help->showPage(QFileInfo(page).isFile() ? page : m_app.helpFile, m_app.helpFile);
 }
 
 void WidgetInteraction::closeWindow() {

@@ -13,6 +13,7 @@ namespace brelto {
 
 struct AppState;
 class DialogView;
+class HelpWindow;
 
 // The interaction port of the window: real message boxes, dialogs, input boxes,
 // file choosers and printing, in the current language.
@@ -40,7 +41,12 @@ public:
     QStringList chooseOpenFiles(const QString& folder, const QString& filter) override;
     void showFindDialog(FindDialog which) override;
     bool print(const QString& jobTitle, const QString& text) override;
+    // Shows the help page of `topic` in the current language in the help window, also
+    // when a script answers everything else; message 22 when the page is missing.
     void openHelp(int topic) override;
+    // The help window, when one was opened, shows its page in the current language.
+    void followHelpLanguage();
+    HelpWindow* helpWindow() const { return m_help; }
     void closeWindow() override;
     void setBusy(bool busy) override;
 
@@ -51,6 +57,7 @@ private:
     QHash<QString, DialogView*> m_dialogs;
     std::function<void(FindDialog)> m_showFind;
     int m_busy = 0;
+    HelpWindow* m_help = nullptr;
 };
 
 // Prints `text` as plain text on `printer` (Arial, navy, 11 pixels at screen
