@@ -46,6 +46,7 @@ private slots:
     void findRequestCarriesFields();
     void replaceCaptionsFollowLanguage();
     void replaceRequestsCarryFields();
+    void openReadyToType();
 };
 
 void TestFindDialog::findCaptionsFollowLanguage() {
@@ -135,6 +136,22 @@ void TestFindDialog::replaceRequestsCarryFields() {
     QCOMPARE(dialog.term(), QString());
     QCOMPARE(dialog.replacement(), QString());
     QVERIFY(!replace->isEnabled());
+}
+
+// Both dialogs open with the keyboard in the term field, its old text selected.
+void TestFindDialog::openReadyToType() {
+    FindDialog find;
+    find.setTerm(QStringLiteral("old"));
+    ReplaceDialog replace;
+    for (QDialog* dialog : {static_cast<QDialog*>(&find), static_cast<QDialog*>(&replace)}) {
+        auto* term = child<QLineEdit>(*dialog, "term");
+        child<QCheckBox>(*dialog, "matchCase")->setFocus();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->focusWidget(), term);
+        QCOMPARE(term->selectedText(), term->text());
+        dialog->hide();
+    }
 }
 
 QTEST_MAIN(TestFindDialog)

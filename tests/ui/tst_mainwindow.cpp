@@ -80,6 +80,7 @@ private slots:
     void findDialogAndWordWrapButton();
     void findAndReplaceLeaveTheTextAlone();
     void altLetterOpensTheMenus();
+    void endKeyStopsAfterTheTextFirst();
     void clipboardCarriesTheDocumentsLineEnds();
     void keysReachTheWindowFromTheEditor();
     void multiReplaceShowsExactlyTheChosenFile();
@@ -444,6 +445,28 @@ void TestMainWindow::findDialogAndWordWrapButton() {
     QCOMPARE(ed.wordWrap(), !before);
     QCOMPARE(wrap->isChecked(), !before);
     QCOMPARE(w.statusPanelText(2), before ? QStringLiteral("WW=off") : QStringLiteral("WW=on"));
+}
+
+void TestMainWindow::endKeyStopsAfterTheTextFirst() {
+    MainWindow& w = *m_window;
+    start();
+    EditorOps& ed = w.editorOps();
+    ed.setText(QStringLiteral("  abc  \r\n   \r\nx"));
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_End);
+    QCOMPARE(ed.caret(), (LineColumn{1, 6})); // after "abc"
+    QTest::keyClick(w.editor(), Qt::Key_End);
+    QCOMPARE(ed.caret(), (LineColumn{1, 8})); // the line end
+    QTest::keyClick(w.editor(), Qt::Key_End);
+    QCOMPARE(ed.caret(), (LineColumn{1, 6})); // and back
+    // Shift+End selects to the same stops; a blank line ends at its end.
+    ed.setSelStart(0);
+    QTest::keyClick(w.editor(), Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(ed.selectedText(), QStringLiteral("  abc"));
+    ed.setCaret({2, 1});
+    QTest::keyClick(w.editor(), Qt::Key_End);
+    QCOMPARE(ed.caret(), (LineColumn{2, 4}));
+    QCOMPARE(ed.text(), QStringLiteral("  abc  \r\n   \r\nx"));
 }
 
 void TestMainWindow::altLetterOpensTheMenus() {

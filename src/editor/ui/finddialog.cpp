@@ -70,6 +70,13 @@ void FindDialog::setLanguage(int language) {
     adjustSize();
 }
 
+// Opened or brought back, the dialog is ready to type a term.
+void FindDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_term->setFocus();
+    m_term->selectAll();
+}
+
 void FindDialog::updateButtons() {
     m_find->setEnabled(!m_term->text().isEmpty());
 }
@@ -148,6 +155,12 @@ void ReplaceDialog::setLanguage(int language) {
 }
 
 // An empty term finds nothing, and replacing every empty match would never end.
+void ReplaceDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_term->setFocus();
+    m_term->selectAll();
+}
+
 void ReplaceDialog::updateButtons() {
     const bool hasTerm = !m_term->text().isEmpty();
     m_find->setEnabled(hasTerm);

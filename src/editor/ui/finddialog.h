@@ -29,6 +29,9 @@ public:
 signals:
     void findRequested(const QString& term, bool matchCase, bool wholeWord);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void updateButtons();
 
@@ -64,6 +67,9 @@ signals:
     void replaceFindRequested(const QString& term, bool matchCase);
     void replaceRequested(const QString& term, const QString& replacement, bool matchCase,
                           bool replaceAll);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateButtons();

@@ -460,6 +460,13 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const long caretBefore = SendScintilla(SCI_GETCURRENTPOS);
+    const Qt::KeyboardModifiers moveModifiers =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (event->key() == Qt::Key_End && moveModifiers == Qt::NoModifier && !completionActive()) {
+        endKey(event->modifiers() & Qt::ShiftModifier);
+        event->accept();
+        return;
+    }
     const long lengthBefore = SendScintilla(SCI_GETLENGTH);
     QsciScintilla::keyPressEvent(event);
     // Typing or deleting inside the word narrows or widens the list; moving
@@ -467,6 +474,27 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
     if (completionActive() && (SendScintilla(SCI_GETCURRENTPOS) != caretBefore ||
                                SendScintilla(SCI_GETLENGTH) != lengthBefore))
         refilterCompletion();
+}
+
+// End stops after the last non-blank character of the line first, and goes on to the
+// line end with a second press, so trailing blanks are easy to reach and to skip.
+void SourceEditor::endKey(bool extend) {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    long lastText = end;
+    while (lastText > start) {
+        const long c = SendScintilla(SCI_GETCHARAT, lastText - 1);
+        if (c != ' ' && c != '\t') break;
+        --lastText;
+    }
+    const long target = lastText == start || caret == lastText ? end : lastText;
+    if (extend)
+        SendScintilla(SCI_SETSEL, SendScintilla(SCI_GETANCHOR), target);
+    else
+        SendScintilla(SCI_GOTOPOS, target);
+    SendScintilla(SCI_CHOOSECARETX);
 }
 
 void SourceEditor::showCompletion() {

@@ -94,6 +94,7 @@ private:
     void defineBookmarkMarkers();
     void onMarginClicked(int margin, int line, Qt::KeyboardModifiers modifiers);
     void onCharAdded(int ch);
+    void endKey(bool extend);
     void onCompletionChosen(const char* selection);
     void findCompletionWord();
     void refilterCompletion();
