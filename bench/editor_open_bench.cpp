@@ -69,6 +69,26 @@ BENCHMARK(BM_SetTextAndColourise)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
 
+// Ctrl+End right after a page of range(0) bytes was opened, wrapped (range(1) == 1)
+// or not, before any background work had time to run: how long the user waits.
+void BM_EndRightAfterOpen(benchmark::State& state) {
+    const QString text = generateHtml(state.range(0));
+    Editor e;
+    e.editor.setWordWrap(state.range(1) == 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.ops.setText(text);
+        e.editor.viewport()->repaint();
+        state.ResumeTiming();
+        e.editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        e.editor.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_EndRightAfterOpen)
+    ->ArgsProduct({{250'000, 1'000'000, 10'000'000}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // The conversions commands make all the time, near the end of a 10 MB text made
 // of ordinary lines (range 0 == 0) or of one single line (range 0 == 1).
 struct BigDocument {

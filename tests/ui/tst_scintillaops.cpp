@@ -425,12 +425,20 @@ void TestScintillaOps::gotoLineCentred() {
 void TestScintillaOps::wordWrap() {
     SourceEditor editor;
     ScintillaOps ops(editor);
+    // Scintilla keeps the layouts of the visible lines only, however often the
+    // wrap changes (QScintilla's own switch keeps every line's).
+    const auto layoutCache = [&] {
+        return editor.SendScintilla(QsciScintillaBase::SCI_GETLAYOUTCACHE);
+    };
     QVERIFY(ops.wordWrap());
+    QCOMPARE(layoutCache(), long(QsciScintillaBase::SC_CACHE_PAGE));
     ops.setWordWrap(false);
     QVERIFY(!ops.wordWrap());
     QCOMPARE(editor.wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(layoutCache(), long(QsciScintillaBase::SC_CACHE_PAGE));
     ops.setWordWrap(true);
     QCOMPARE(editor.wrapMode(), QsciScintilla::WrapWord);
+    QCOMPARE(layoutCache(), long(QsciScintillaBase::SC_CACHE_PAGE));
 }
 
 void TestScintillaOps::rightMargin_data() {

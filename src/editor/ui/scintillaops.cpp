@@ -468,11 +468,11 @@ void ScintillaOps::clearBookmark(int n) {
 }
 
 bool ScintillaOps::wordWrap() const {
-    return m_editor.wrapMode() != QsciScintilla::WrapNone;
+    return m_editor.wordWrap();
 }
 
 void ScintillaOps::setWordWrap(bool on) {
-    m_editor.setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    m_editor.setWordWrap(on);
 }
 
 } // namespace brelto

@@ -124,7 +124,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     setAutoIndent(true);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(SCVS_USERACCESSIBLE));
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
-    setWrapMode(WrapWord);
+    setWordWrap(true);
     // QScintilla shows annotations by default; we have none, and with word wrap
     // on, visible annotations make Scintilla lay out every inserted line at once
     // (seconds for a 10 MB text).
@@ -211,6 +211,14 @@ void SourceEditor::setHighlighter(Highlighter highlighter) {
     if (this->lexer() != lexer) setLexer(lexer);
     // Changing the lexer resets the margin styles.
     setMarginsFont(m_gutterFont);
+}
+
+void SourceEditor::setWordWrap(bool on) {
+    setWrapMode(on ? WrapWord : WrapNone);
+    // QScintilla's setWrapMode keeps the layout of every line once wrapped (about
+    // 80 MiB for a 10 MB page), and allocating them all doubles the time the
+    // wrapping takes. The visible lines are all a repaint needs.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
 }
 
 void SourceEditor::setShowLineNumbers(bool show) {
