@@ -119,7 +119,7 @@ measure() {
   fi
   # The jump to the end, once everything has settled: its cost in CPU time.
   before=$(cpu_ms "$pid")
-  xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+End 2>/dev/null || true
+  xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+End
   wait_quiet "$pid"
   echo "$window_ms $cpu $rss $(($(cpu_ms "$pid") - before))"
   kill "$pid"
