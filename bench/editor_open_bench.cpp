@@ -149,6 +149,19 @@ void BM_Text(benchmark::State& state) {
 }
 BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
 
+// What the status bar reads after every caret move (caret and selection start),
+// with the caret moved by the user (in Scintilla) to the middle of a 10 MB page on
+// one line (range 0 == 1) or of ordinary lines.
+void BM_StatusMidText(benchmark::State& state) {
+    BigDocument& doc = bigDocument(state.range(0) == 1);
+    const long middle = doc.e.ops.positionOfOffset(doc.length / 2);
+    doc.e.editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(middle),
+                               middle);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.e.ops.caret().column + doc.e.ops.selStart());
+}
+BENCHMARK(BM_StatusMidText)->Arg(0)->Arg(1);
+
 // A keystroke at the end of a 10 MB document, wrapped, with the repaint it
 // causes: what a user feels while typing there.
 void BM_TypeAtEnd(benchmark::State& state) {

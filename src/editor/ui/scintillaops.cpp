@@ -190,9 +190,10 @@ bool ScintillaOps::addLongLineMark(long end) const {
 
 long ScintillaOps::unitsIntoLongLine(long line, long start, long end, long position) const {
     auto& marks = longLineMarks(line, start);
-    // Counting back from the line end is cheaper than adding marks up to the position.
-    if (marks.back().first < position && end - position < position - marks.back().first)
-        return -1;
+    // Near the line end, counting back from it beats adding marks up to the position;
+    // elsewhere the marks are worth their one pass, since the next conversion is
+    // near.
+    if (marks.back().first + kMarkBytes < position && end - position <= kMarkBytes) return -1;
     while (marks.back().first + kMarkBytes <= position && addLongLineMark(end)) {
     }
     const auto mark = std::prev(std::upper_bound(
@@ -247,8 +248,8 @@ long ScintillaOps::positionOfOffset(int offset) const {
     const long wanted = offset - startIndex;
     if (n > kLongLineBytes) {
         const auto& marks = longLineMarks(line, start);
-        // Unless the line end is nearer than the last mark.
-        if (marks.back().second >= wanted || endIndex - offset > wanted - marks.back().second)
+        // Unless the line end is near and the marks are not.
+        if (marks.back().second + kMarkBytes >= wanted || endIndex - offset > kMarkBytes)
             return positionIntoLongLine(line, start, end, wanted);
     } else if (wanted <= (endIndex - startIndex) / 2) {
         // Walk the line from whichever end is nearer, so a long line costs half as much.
