@@ -162,6 +162,32 @@ void BM_StatusMidText(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusMidText)->Arg(0)->Arg(1);
 
+// A caret move (Right, then Left) by key in the middle of a 10 MB page on one line
+// (range 0 == 1) or of ordinary lines, unwrapped as large documents open, with the
+// repaint that reports it and what the status bar then reads.
+void BM_CaretMoveByKey(benchmark::State& state) {
+    BigDocument& doc = bigDocument(state.range(0) == 1);
+    SourceEditor& editor = doc.e.editor;
+    editor.setWordWrap(false);
+    int status = 0;
+    const auto connection = QObject::connect(&editor, &SourceEditor::caretMoved, [&] {
+        status += doc.e.ops.caret().column + doc.e.ops.selStart();
+    });
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                         static_cast<unsigned long>(doc.e.ops.positionOfOffset(doc.length / 2)));
+    editor.viewport()->repaint(); // lays the caret's line out once
+    bool right = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(&editor, &press);
+        editor.viewport()->repaint();
+        right = !right;
+    }
+    QObject::disconnect(connection);
+    benchmark::DoNotOptimize(status);
+}
+BENCHMARK(BM_CaretMoveByKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A keystroke at the end of a 10 MB document, wrapped, with the repaint it
 // causes: what a user feels while typing there.
 void BM_TypeAtEnd(benchmark::State& state) {

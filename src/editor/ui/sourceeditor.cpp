@@ -161,7 +161,16 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     });
     connect(this, &QsciScintilla::marginClicked, this, &SourceEditor::onMarginClicked);
 
-    connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { emit caretMoved(); });
+    // QScintilla reports caret moves with the caret's column, which Scintilla
+    // counts from the start of the line: milliseconds per move in a minified page
+    // of megabytes on one line. Nobody here needs the column, only the move.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        if (caret == m_reportedCaret) return;
+        m_reportedCaret = caret;
+        emit caretMoved();
+    });
     connect(this, &QsciScintilla::selectionChanged, this, [this] { emit caretMoved(); });
 
     SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
