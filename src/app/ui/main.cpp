@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(BRELTO_VERSION_TEXT));
     brelto::setupIconTheme();
 
-    brelto::MainWindow window;
-    window.createDialogs();
+    brelto::MainWindow window; // its dialogs are made when the first one is needed
     // The first argument Qt did not take is the file; without one, the first after "--".
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
