@@ -13,7 +13,8 @@
 # soon as the program has ended.
 #
 # Usage: bench/startup-timing.sh [BRELTO...]   (default: build/src/brelto)
-# RUNS=N (default 5), IDLE_MS (default 500), TIMEOUT_S for every wait (default 60).
+# RUNS=N (default 5), IDLE_MS (default 500), TIMEOUT_S for every wait (default 60),
+# DOCS (default "small big oneline"): the documents to time.
 # Needs: xvfb-run (xvfb, xauth), xdotool.  apt-get install xvfb xauth xdotool
 set -euo pipefail
 
@@ -21,6 +22,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 IDLE_MS=${IDLE_MS:-500}
 RUNS=${RUNS:-5}
 TIMEOUT_S=${TIMEOUT_S:-60}
+DOCS=${DOCS:-small big oneline}
 
 programs=()
 for p in "${@:-$here/build/src/brelto}"; do programs+=("$(realpath "$p")"); done
@@ -129,7 +131,7 @@ measure() {
 
 results="$work/results"
 for run in $(seq "$RUNS"); do
-  for doc in small big oneline; do
+  for doc in $DOCS; do
     for i in "${!programs[@]}"; do
       file=${!doc}
       measure "${programs[$i]}" "$file" >"$work/one"
@@ -146,7 +148,7 @@ echo "Medians of $RUNS interleaved runs; CPU = user + system time until quiet ($
 echo "without CPU use); Ctrl+End = CPU time the key costs once quiet. $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)."
 printf '%-9s %-8s %10s %10s %10s %12s\n' program document "window ms" "CPU ms" "RSS MiB" "Ctrl+End ms"
 for i in "${!programs[@]}"; do
-  for doc in small big oneline; do
+  for doc in $DOCS; do
     col() { awk -v i="$i" -v d="$doc" -v c="$1" '$1 == i && $2 == d { print $c }' "$results" | median; }
     printf '%-9s %-8s %10s %10s %10.1f %12s\n' "$i" "$doc" "$(col 3)" "$(col 4)" \
       "$(awk -v r="$(col 5)" 'BEGIN { print r / 1024 }')" "$(col 6)"
