@@ -105,7 +105,7 @@ private:
 
     Highlighter m_highlighter = Highlighter::Html;
     long m_reportedCaret = 0; // the caret position caretMoved was last sent for
-    int m_lineDigits = 0; // digits of the line count the number margin was sized for
+    int m_lineDigits = 0;     // digits of the line count the number margin was sized for
     bool m_showLineNumbers = true;
     bool m_copiedLineEndsLf = true;
     QFont m_font;
