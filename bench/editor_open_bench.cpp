@@ -69,6 +69,26 @@ BENCHMARK(BM_SetTextAndColourise)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
 
+// Ctrl+End right after a page of range(0) bytes was opened, wrapped (range(1) == 1)
+// or not, before any background work had time to run: how long the user waits.
+void BM_EndRightAfterOpen(benchmark::State& state) {
+    const QString text = generateHtml(state.range(0));
+    Editor e;
+    e.editor.setWordWrap(state.range(1) == 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.ops.setText(text);
+        e.editor.viewport()->repaint();
+        state.ResumeTiming();
+        e.editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        e.editor.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_EndRightAfterOpen)
+    ->ArgsProduct({{250'000, 1'000'000, 10'000'000}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // The conversions commands make all the time, near the end of a 10 MB text made
 // of ordinary lines (range 0 == 0) or of one single line (range 0 == 1).
 struct BigDocument {
@@ -128,6 +148,45 @@ void BM_Text(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.e.ops.text());
 }
 BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
+
+// What the status bar reads after every caret move (caret and selection start),
+// with the caret moved by the user (in Scintilla) to the middle of a 10 MB page on
+// one line (range 0 == 1) or of ordinary lines.
+void BM_StatusMidText(benchmark::State& state) {
+    BigDocument& doc = bigDocument(state.range(0) == 1);
+    const long middle = doc.e.ops.positionOfOffset(doc.length / 2);
+    doc.e.editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(middle),
+                               middle);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.e.ops.caret().column + doc.e.ops.selStart());
+}
+BENCHMARK(BM_StatusMidText)->Arg(0)->Arg(1);
+
+// A caret move (Right, then Left) by key in the middle of a 10 MB page on one line
+// (range 0 == 1) or of ordinary lines, unwrapped as large documents open, with the
+// repaint that reports it and what the status bar then reads.
+void BM_CaretMoveByKey(benchmark::State& state) {
+    BigDocument& doc = bigDocument(state.range(0) == 1);
+    SourceEditor& editor = doc.e.editor;
+    editor.setWordWrap(false);
+    int status = 0;
+    const auto connection = QObject::connect(&editor, &SourceEditor::caretMoved, [&] {
+        status += doc.e.ops.caret().column + doc.e.ops.selStart();
+    });
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                         static_cast<unsigned long>(doc.e.ops.positionOfOffset(doc.length / 2)));
+    editor.viewport()->repaint(); // lays the caret's line out once
+    bool right = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(&editor, &press);
+        editor.viewport()->repaint();
+        right = !right;
+    }
+    QObject::disconnect(connection);
+    benchmark::DoNotOptimize(status);
+}
+BENCHMARK(BM_CaretMoveByKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A keystroke at the end of a 10 MB document, wrapped, with the repaint it
 // causes: what a user feels while typing there.

@@ -1,92 +1,157 @@
 #!/usr/bin/env bash
 # Times the editor's start from the outside, on a virtual X server:
 #   1. start with a small file until the main window is on the screen;
-#   2. start with a generated 10 MB document until the window is on the screen and
-#      the program has gone idle (no CPU time used for IDLE_MS), then its memory.
+#   2. start with a generated 10 MB page (125,000 lines) until the window is on the
+#      screen and the program has gone quiet (no CPU time used for IDLE_MS): the CPU
+#      time it used until then, its resident memory, and the CPU time one Ctrl+End
+#      costs once it is quiet;
+#   3. the same page on one single line (a minified page).
+# With several programs (a build before and after a change), the runs take turns, so
+# the load of a shared machine falls on all of them alike; the table gives medians.
 # The program is not told it is being measured: the window is found with xdotool,
-# idleness and memory are read from /proc.
+# CPU time and memory are read from /proc. Every wait has a time limit and stops as
+# soon as the program has ended.
 #
-# Usage: bench/startup-timing.sh [path/to/brelto]   (default: build/src/brelto)
+# Usage: bench/startup-timing.sh [BRELTO...]   (default: build/src/brelto)
+# RUNS=N (default 5), IDLE_MS (default 500), TIMEOUT_S for every wait (default 60),
+# DOCS (default "small big oneline"): the documents to time.
 # Needs: xvfb-run (xvfb, xauth), xdotool.  apt-get install xvfb xauth xdotool
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-brelto=$(realpath "${1:-$here/build/src/brelto}")
 IDLE_MS=${IDLE_MS:-500}
-RUNS=${RUNS:-3}
+RUNS=${RUNS:-5}
+TIMEOUT_S=${TIMEOUT_S:-60}
+DOCS=${DOCS:-small big oneline}
+
+programs=()
+for p in "${@:-$here/build/src/brelto}"; do programs+=("$(realpath "$p")"); done
 
 if [ -z "${BRELTO_BENCH_INNER:-}" ]; then
   for tool in xvfb-run xdotool; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb xauth xdotool)" >&2; exit 2; }
   done
-  [ -x "$brelto" ] || { echo "no program at $brelto: build it first (ninja -C build brelto)" >&2; exit 2; }
+  for p in "${programs[@]}"; do
+    [ -x "$p" ] || { echo "no program at $p: build it first (ninja -C build brelto)" >&2; exit 2; }
+  done
   export BRELTO_BENCH_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$brelto"
+  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "${programs[@]}"
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export XDG_CONFIG_HOME="$work/config" # a data folder of its own, not the user's
+tick_ms=$((1000 / $(getconf CLK_TCK)))
 
 small="$work/sample.html" # a copy: opening a file leaves a backup beside it
 cp "$here/docs/sample.html" "$small"
 big="$work/big.html"
-python3 - "$big" <<'EOF'
+oneline="$work/oneline.html"
+python3 - "$big" "$oneline" <<'EOF'
 import sys
 row = ('<tr><td class="c">Cell {0}</td><td><a href="page{0}.html">Link {0}</a></td>'
-       '<td><b>bold</b> &amp; <i>italic</i></td></tr>\n')
-with open(sys.argv[1], "w", encoding="utf-8") as f:
-    f.write("<html>\n<head><title>Big</title></head>\n<body>\n<table>\n")
-    size, i = 0, 0
-    while size < 10 * 1024 * 1024:
-        line = row.format(i)
-        f.write(line)
-        size += len(line)
-        i += 1
-    f.write("</table>\n</body>\n</html>\n")
+       '<td><b>bold</b> &amp; <i>italic</i></td></tr>')
+for path, eol in ((sys.argv[1], "\n"), (sys.argv[2], "")):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("<html>" + eol + "<head><title>Big</title></head>" + eol + "<body>" + eol
+                + "<table>" + eol)
+        size, i = 0, 0
+        while size < 10 * 1024 * 1024:
+            line = row.format(i) + eol
+            f.write(line)
+            size += len(line)
+            i += 1
+        f.write("</table>" + eol + "</body>" + eol + "</html>\n")
 EOF
 
 now_ms() { date +%s%3N; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo -1; }
-rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+alive() { kill -0 "$1" 2>/dev/null; }
+cpu_ms() { awk -v t="$tick_ms" '{print ($14 + $15) * t}' "/proc/$1/stat" 2>/dev/null || echo -1; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 
-# Starts the program on $1; prints "window_ms idle_ms rss_kb".
-measure() {
-  local file=$1 start pid window_ms idle_ms last ticks quiet_since t
-  start=$(now_ms)
-  "$brelto" "$file" >/dev/null 2>&1 &
-  pid=$!
-  # Poll ourselves: xdotool's own --sync sleeps half a second between looks.
-  until xdotool search --onlyvisible --pid "$pid" --name '^Brelto$' >/dev/null 2>&1; do
-    sleep 0.005
-  done
-  window_ms=$(( $(now_ms) - start ))
-  last=$(cpu_ticks "$pid")
+# Waits until the program has used no CPU time for IDLE_MS; fails when it ends or
+# the time limit passes.
+wait_quiet() {
+  local p=$1 deadline last ticks quiet_since t
+  deadline=$(($(now_ms) + TIMEOUT_S * 1000))
+  last=$(cpu_ms "$p")
   quiet_since=$(now_ms)
-  idle_ms=$window_ms
   while :; do
     sleep 0.02
-    ticks=$(cpu_ticks "$pid")
+    alive "$p" || { echo "the program ended while being timed" >&2; return 1; }
+    ticks=$(cpu_ms "$p")
     t=$(now_ms)
     if [ "$ticks" != "$last" ]; then
       last=$ticks
       quiet_since=$t
-      idle_ms=$(( t - start ))
-    elif [ $(( t - quiet_since )) -ge "$IDLE_MS" ]; then
-      break
+    elif [ $((t - quiet_since)) -ge "$IDLE_MS" ]; then
+      return 0
     fi
+    [ "$t" -lt "$deadline" ] || { echo "not quiet after ${TIMEOUT_S} s" >&2; return 1; }
   done
-  echo "$window_ms $idle_ms $(rss_kb "$pid")"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
 }
 
-printf '%-22s %10s %10s %10s\n' "document" "window ms" "idle ms" "RSS MiB"
+# Starts program $1 on file $2; prints "window_ms cpu_ms rss_kb end_cpu_ms".
+measure() {
+  local program=$1 file=$2 start window deadline window_ms cpu rss before
+  start=$(now_ms)
+  deadline=$((start + TIMEOUT_S * 1000))
+  "$program" "$file" >/dev/null 2>&1 &
+  pid=$!
+  # Poll ourselves: xdotool's own --sync sleeps half a second between looks.
+  until window=$(xdotool search --onlyvisible --pid "$pid" --name '^Brelto$' 2>/dev/null | head -1) &&
+    [ -n "$window" ]; do
+    alive "$pid" || { echo "$program ended before its window showed" >&2; return 1; }
+    [ "$(now_ms)" -lt "$deadline" ] || { echo "no window after ${TIMEOUT_S} s" >&2; return 1; }
+    sleep 0.005
+  done
+  window_ms=$(($(now_ms) - start))
+  wait_quiet "$pid"
+  cpu=$(cpu_ms "$pid")
+  rss=$(rss_kb "$pid")
+  # A notice box in front of the window (a large document opens unwrapped) is closed.
+  if [ "$(xdotool search --onlyvisible --pid "$pid" --name '^Brelto$' 2>/dev/null | wc -l)" -gt 1 ]; then
+    xdotool key Return
+    wait_quiet "$pid"
+  fi
+  # The jump to the end, once everything has settled: its cost in CPU time.
+  before=$(cpu_ms "$pid")
+  xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+End
+  wait_quiet "$pid"
+  echo "$window_ms $cpu $rss $(($(cpu_ms "$pid") - before))"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
+
+results="$work/results"
 for run in $(seq "$RUNS"); do
-  for doc in small big; do
-    file=$small
-    [ "$doc" = big ] && file=$big
-    read -r w i r < <(measure "$file")
-    printf '%-22s %10s %10s %10.1f\n' "$doc ($(du -h "$file" | cut -f1)) #$run" "$w" "$i" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')"
+  for doc in $DOCS; do
+    for i in "${!programs[@]}"; do
+      file=${!doc}
+      measure "${programs[$i]}" "$file" >"$work/one"
+      read -r w c r e <"$work/one"
+      echo "$i $doc $w $c $r $e" >>"$results"
+      printf 'run %d  %-8s program %d: window %5d ms  CPU %6d ms  RSS %6.1f MiB  Ctrl+End %4d ms\n' \
+        "$run" "$doc" "$i" "$w" "$c" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')" "$e" >&2
+    done
   done
 done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "Medians of $RUNS interleaved runs; CPU = user + system time until quiet (${IDLE_MS} ms"
+echo "without CPU use); Ctrl+End = CPU time the key costs once quiet. $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)."
+printf '%-9s %-8s %10s %10s %10s %12s\n' program document "window ms" "CPU ms" "RSS MiB" "Ctrl+End ms"
+for i in "${!programs[@]}"; do
+  for doc in $DOCS; do
+    col() { awk -v i="$i" -v d="$doc" -v c="$1" '$1 == i && $2 == d { print $c }' "$results" | median; }
+    printf '%-9s %-8s %10s %10s %10.1f %12s\n' "$i" "$doc" "$(col 3)" "$(col 4)" \
+      "$(awk -v r="$(col 5)" 'BEGIN { print r / 1024 }')" "$(col 6)"
+  done
+done
+for i in "${!programs[@]}"; do echo "program $i: ${programs[$i]}"; done

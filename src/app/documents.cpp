@@ -3,6 +3,7 @@
 #include "app/recentfiles.h"
 #include "dialogs/doctype.h"
 #include "dialogs/frames.h"
+#include "editor/editcommands.h"
 #include "editor/editorops.h"
 #include "editor/generatormeta.h"
 #include "editor/textutil.h"
@@ -275,6 +276,8 @@ bool performFileOpen(CommandContext& ctx, const QString& path) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     app.highlighter = highlighterForPath(fullPath);
     clearBookmarks(ctx.editor);
+    // Before the text goes in, so a large one is never wrapped at all.
+    const bool wrapSwitchedOff = fitWordWrapToSize(ctx, read.text.size());
     ctx.editor.setText(read.text);
     ctx.editor.clearUndo();
     ctx.editor.setSelStart(0);
@@ -288,6 +291,7 @@ bool performFileOpen(CommandContext& ctx, const QString& path) {
     const QFileInfo info(backup);
     if (!info.exists() && !info.isSymLink() && !QFile::copy(fullPath, backup))
         ctx.ui.message(message(23, app.language), MessageKind::Error);
+    if (wrapSwitchedOff) ctx.ui.message(largeDocumentNotice(app.language), MessageKind::Information);
     return true;
 }
 

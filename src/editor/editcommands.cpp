@@ -4,6 +4,7 @@
 #include "editor/textutil.h"
 #include "kernel/appstate.h"
 #include "kernel/interaction.h"
+#include "kernel/language.h"
 #include "lang/messages.h"
 
 #include <algorithm>
@@ -194,6 +195,30 @@ void toggleWordWrap(CommandContext& ctx) {
     const bool on = !ctx.editor.wordWrap();
     ctx.editor.setWordWrap(on);
     ctx.app.statusWordWrap = on ? QStringLiteral("WW=on") : QStringLiteral("WW=off");
+    // The user's own choice from now on.
+    ctx.app.state<LargeDocumentWrap>().suspended = false;
+}
+
+bool fitWordWrapToSize(CommandContext& ctx, qsizetype length) {
+    LargeDocumentWrap& wrap = ctx.app.state<LargeDocumentWrap>();
+    if (length > kWrapLimit) {
+        if (!ctx.editor.wordWrap()) return false;
+        ctx.editor.setWordWrap(false);
+        ctx.app.statusWordWrap = QStringLiteral("WW=off");
+        wrap.suspended = true;
+        return true;
+    }
+    if (wrap.suspended) {
+        wrap.suspended = false;
+        ctx.editor.setWordWrap(true);
+        ctx.app.statusWordWrap = QStringLiteral("WW=on");
+    }
+    return false;
+}
+
+QString largeDocumentNotice(int language) {
+    return tr2(language, QStringLiteral("Großes Dokument: der Zeilenumbruch ist ausgeschaltet."),
+               QStringLiteral("Large document: word wrap is off."));
 }
 
 void setBookmarkAtCaret(CommandContext& ctx, int n) {

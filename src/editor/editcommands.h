@@ -37,6 +37,21 @@ void replaceRequest(CommandContext& ctx, const QString& term, const QString& rep
 void goToLine(CommandContext& ctx);
 void toggleWordWrap(CommandContext& ctx);
 
+// Wrapping measures every line of the text: a second and more for a page of
+// several megabytes, and until it is done a jump to the end waits for all of it.
+// Documents longer than this (in UTF-16 code units) open unwrapped.
+inline constexpr qsizetype kWrapLimit = 512 * 1024;
+// Whether word wrap is off only because a large document was opened.
+struct LargeDocumentWrap {
+    bool suspended = false;
+};
+// Before a document of `length` code units is shown: switches word wrap off for a
+// large one (panel 2 "WW=off"; true: tell the user with largeDocumentNotice once the
+// document is shown), and back on for the next smaller document when it was
+// switched off that way.
+bool fitWordWrapToSize(CommandContext& ctx, qsizetype length);
+QString largeDocumentNotice(int language);
+
 void setBookmarkAtCaret(CommandContext& ctx, int n);
 void gotoBookmark(CommandContext& ctx, int n);
 void clearAllBookmarks(EditorOps& editor);

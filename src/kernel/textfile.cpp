@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -143,19 +144,110 @@ QString toCrLf(const QString& in, LineEnd* style) {
     }
     if (!needsChange) return in;
 
-    QString out;
-    out.reserve(in.size() + in.size() / 16 + 16);
+    // Sized once: every lone CR or LF gains one code unit. The text between line
+    // ends is copied a run at a time.
+    qsizetype lone = 0;
     for (qsizetype i = 0; i < in.size(); ++i) {
-        const QChar c = in.at(i);
-        if (c == u'\r') {
-            if (i + 1 < in.size() && in.at(i + 1) == u'\n') ++i;
-            out.append(QLatin1String("\r\n"));
-        } else if (c == u'\n') {
-            out.append(QLatin1String("\r\n"));
-        } else {
-            out.append(c);
+        const char16_t c = in.at(i).unicode();
+        if (c == u'\r' && i + 1 < in.size() && in.at(i + 1) == u'\n')
+            ++i;
+        else if (c == u'\r' || c == u'\n')
+            ++lone;
+    }
+    QString out(in.size() + lone, Qt::Uninitialized);
+    QChar* dst = out.data();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char16_t c = in.at(i).unicode();
+        if (c != u'\r' && c != u'\n') continue;
+        dst = std::copy(in.constData() + run, in.constData() + i, dst);
+        if (c == u'\r' && i + 1 < in.size() && in.at(i + 1) == u'\n') ++i;
+        *dst++ = u'\r';
+        *dst++ = u'\n';
+        run = i + 1;
+    }
+    std::copy(in.constData() + run, in.constData() + in.size(), dst);
+    return out;
+}
+
+// Line ends of 8-bit text (UTF-8 or Windows-1252, where the bytes CR and LF only
+// ever stand for themselves): the style of the first one, and how many code units
+// turning every one into CR LF adds.
+qsizetype loneLineEnds(QByteArrayView bytes, LineEnd* style) {
+    *style = LineEnd::Lf;
+    bool styleKnown = false;
+    qsizetype lone = 0;
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n') continue;
+        const bool crLf = p[i] == '\r' && i + 1 < n && p[i + 1] == '\n';
+        if (!styleKnown && crLf) *style = LineEnd::CrLf;
+        styleKnown = true;
+        if (crLf)
+            ++i;
+        else
+            ++lone;
+    }
+    return lone;
+}
+
+// Decodes 8-bit text into a buffer sized once for the text with CR LF line ends,
+// then spreads it out from the back to its final place, making every line end
+// CR LF on the way: the file's bytes and the text are all that is ever held.
+// `decode` writes the text at `dst` and returns its end, or nullptr when the bytes
+// are no text of its kind.
+template <typename Decode>
+bool decodeWithCrLf(QByteArrayView bytes, QString* out, LineEnd* style, Decode decode) {
+    const qsizetype lone = loneLineEnds(bytes, style);
+    // A UTF-8 or Windows-1252 byte gives at most one UTF-16 code unit.
+    *out = QString(bytes.size() + lone, Qt::Uninitialized);
+    auto* const begin = reinterpret_cast<char16_t*>(out->data());
+    const char16_t* const end = decode(begin, bytes);
+    if (!end) return false;
+    const qsizetype decoded = end - begin;
+    if (lone > 0) {
+        // The bytes CR and LF decode to one code unit each, so the text holds
+        // exactly `lone` lone line ends.
+        const char16_t* src = end;
+        char16_t* dst = begin + decoded + lone;
+        while (src != dst) {
+            const char16_t c = *--src;
+            if (c == u'\n' && src != begin && src[-1] == u'\r') {
+                *--dst = u'\n';
+                *--dst = *--src;
+            } else if (c == u'\n' || c == u'\r') {
+                *--dst = u'\n';
+                *--dst = u'\r';
+            } else {
+                *--dst = c;
+            }
         }
     }
+    out->truncate(decoded + lone);
+    return true;
+}
+
+// UTF-8 (a mark inside stays as text); false when the bytes are not valid UTF-8.
+bool decodeUtf8WithCrLf(QByteArrayView bytes, QString* out, LineEnd* style) {
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                 QStringDecoder::Flag::ConvertInitialBom);
+    return decodeWithCrLf(bytes, out, style, [&](char16_t* dst, QByteArrayView text) {
+        char16_t* end = reinterpret_cast<char16_t*>(
+            dec.appendToBuffer(reinterpret_cast<QChar*>(dst), text));
+        return dec.hasError() ? nullptr : end;
+    });
+}
+
+QString decodeCp1252WithCrLf(QByteArrayView bytes, LineEnd* style) {
+    QString out;
+    decodeWithCrLf(bytes, &out, style, [](char16_t* dst, QByteArrayView text) {
+        for (const char ch : text) {
+            const auto b = static_cast<unsigned char>(ch);
+            *dst++ = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
+        }
+        return dst;
+    });
     return out;
 }
 
@@ -229,18 +321,17 @@ ReadResult decodeText(const QByteArray& bytes) {
 
     TextFormat format;
     QString decoded;
+    bool converted = false; // line ends already CR LF
     const Reason binary{QStringLiteral("It holds binary data (NUL bytes), not text."),
                         QStringLiteral("Sie enthält Binärdaten (NUL-Bytes), keinen Text.")};
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         format.encoding = Encoding::Utf8;
         format.bom = true;
-        const QByteArray body = bytes.sliced(3);
+        const QByteArrayView body = QByteArrayView(bytes).sliced(3);
         if (body.contains('\0')) return failure(binary);
         // A further mark after the first one is text and has to survive a save.
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-        decoded = dec(body);
-        if (dec.hasError())
+        converted = true;
+        if (!decodeUtf8WithCrLf(body, &decoded, &format.lineEnd))
             return failure({QStringLiteral("Its UTF-8 byte-order mark is followed by data that "
                                            "is not valid UTF-8."),
                             QStringLiteral("Auf ihre UTF-8-Kennung (BOM) folgen Daten, die kein "
@@ -253,20 +344,19 @@ ReadResult decodeText(const QByteArray& bytes) {
         if (!decodeUtf16(bytes.sliced(2), bigEndian, &decoded, &error)) return failure(error);
     } else {
         if (bytes.contains('\0')) return failure(binary);
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-        decoded = dec(bytes);
-        if (!dec.hasError()) {
+        converted = true;
+        if (decodeUtf8WithCrLf(bytes, &decoded, &format.lineEnd)) {
             format.encoding = Encoding::Utf8;
         } else {
             format.encoding = Encoding::Windows1252;
-            decoded = decodeCp1252(bytes);
+            decoded.clear(); // never two decoded copies at once
+            decoded = decodeCp1252WithCrLf(bytes, &format.lineEnd);
         }
     }
 
     ReadResult r;
     r.ok = true;
-    r.text = toCrLf(decoded, &format.lineEnd);
+    r.text = converted ? std::move(decoded) : toCrLf(decoded, &format.lineEnd);
     r.format = format;
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/doctype.h"
 #include "dialogs/frames.h"
+#include "editor/editcommands.h"
 #include "editor/generatormeta.h"
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
@@ -112,6 +113,35 @@ TEST_F(Documents, OpenLoadsTheFileAndBacksItUpOnce) {
     openWith(u"notes"_qs, "n");
     EXPECT_EQ(read(u"notes.BAK"_qs), QByteArray("n"));
     EXPECT_TRUE(ui.shown().isEmpty());
+}
+
+// A large document opens unwrapped with a notice; the next ordinary one is wrapped
+// again, unless the user chose wrap off or on in between.
+TEST_F(Documents, LargeDocumentsOpenUnwrappedAndOrdinaryOnesWrapAgain) {
+    const QByteArray large(kWrapLimit + 1, 'x');
+    const QByteArray limit(kWrapLimit, 'x');
+    openWith(u"big.html"_qs, large);
+    EXPECT_FALSE(editor.wordWrap());
+    EXPECT_EQ(app.statusWordWrap, u"WW=off"_qs);
+    EXPECT_EQ(ui.messages(), QStringList{largeDocumentNotice(app.language)});
+    openWith(u"big2.html"_qs, large); // already unwrapped: nothing to tell
+    EXPECT_EQ(ui.messages().size(), 1);
+    openWith(u"limit.html"_qs, limit);
+    EXPECT_TRUE(editor.wordWrap());
+    EXPECT_EQ(app.statusWordWrap, u"WW=on"_qs);
+
+    // The user's choice stays: wrap on for a large page, off for an ordinary one.
+    openWith(u"big.html"_qs, large);
+    toggleWordWrap(ctx);
+    EXPECT_TRUE(editor.wordWrap());
+    openWith(u"limit.html"_qs, limit);
+    EXPECT_TRUE(editor.wordWrap());
+    openWith(u"big.html"_qs, large);
+    toggleWordWrap(ctx);
+    toggleWordWrap(ctx);
+    openWith(u"limit.html"_qs, limit);
+    EXPECT_FALSE(editor.wordWrap());
+    EXPECT_EQ(app.statusWordWrap, u"WW=off"_qs);
 }
 
 TEST_F(Documents, BackupNamesAndHighlighters) {

@@ -102,6 +102,45 @@ TEST(TextFile, LineEndStyleIsTheFirstOneFound) {
     EXPECT_EQ(encodeText(u"a\rb\nc\r\n"_qs, lf), QByteArray("a\nb\nc\n"));
 }
 
+// Decoding and converting line ends happen in one pass over the segments between
+// line ends; the result is that of decoding the whole text and converting after.
+TEST(TextFile, LineEndsConvertWhileDecoding) {
+    const auto reference = [](const QByteArray& bytes) {
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QString text = dec(bytes);
+        if (dec.hasError()) text = decodeWindows1252(bytes);
+        QString out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+                out += u"\r\n"_qs;
+            } else {
+                out += text[i];
+            }
+        }
+        return std::pair{out, dec.hasError() ? Encoding::Windows1252 : Encoding::Utf8};
+    };
+    const QByteArray cases[] = {
+        "\r", "\n\n", "\r\r\n", "a\rb\r", "\n\r", "x\r\n\ny\r",
+        "\xF0\x9F\x98\x80\n\xC3\xA4\r\n\xE2\x82\xAC\r", // 4, 2 and 3 bytes
+        "a\n\xEF\xBB\xBF" "b",                             // a mark after a line end is text
+        "ab\xC3\ncd",                                       // a sequence cut by a line end
+        "ok\r\n\xFC\n", "\x80\r\x81", "\xE2\x82\n\xAC",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const ReadResult r = decodeText(bytes);
+        ASSERT_TRUE(r.ok);
+        const auto [text, encoding] = reference(bytes);
+        EXPECT_EQ(r.text, text);
+        EXPECT_EQ(r.format.encoding, encoding);
+    }
+    // UTF-16 text is converted after decoding, as before.
+    const ReadResult utf16 = decodeText(bytesOf({0xFF, 0xFE, 'a', 0, '\r', 0, 'b', 0, '\n', 0}));
+    ASSERT_TRUE(utf16.ok);
+    EXPECT_EQ(utf16.text, u"a\r\nb\r\n"_qs);
+}
+
 TEST(TextFile, Windows1252RoundTripsEveryByte) {
     QByteArray all;
     for (int i = 1; i < 256; ++i)

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -65,6 +66,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void dialogsAreMadeOnFirstUse();
 
     void commandTableBuildsEveryItem();
     void languageSwitchSetsCaptionsAndHints();
@@ -126,6 +128,27 @@ void TestMainWindow::init() {
 void TestMainWindow::cleanup() {
     m_window.reset();
     m_script.reset();
+}
+
+// The start-up makes no dialog window; the first dialog asked for makes them all,
+// once.
+void TestMainWindow::dialogsAreMadeOnFirstUse() {
+    MainWindow window;
+    QVERIFY(!window.findChild<DocTypeDialog*>());
+    QVERIFY(!window.findChild<TFormFiles*>());
+    const auto runClosed = [&] {
+        QTimer::singleShot(0, &window, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        DocTypeModel model;
+        window.interaction().runDialog(model);
+    };
+    runClosed();
+    QCOMPARE(window.findChildren<DocTypeDialog*>().size(), 1);
+    QVERIFY(window.findChild<TFormFiles*>());
+    runClosed();
+    QCOMPARE(window.findChildren<DocTypeDialog*>().size(), 1);
 }
 
 void TestMainWindow::start() {

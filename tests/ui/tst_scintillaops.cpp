@@ -229,6 +229,7 @@ private slots:
     void operations();
     void conversions();
     void surrogatePairsStayWhole();
+    void longLineConversions();
     void bookmarksMoveWithEdits();
     void modifiedFlag();
     void gotoLineCentred();
@@ -325,6 +326,44 @@ void TestScintillaOps::surrogatePairsStayWhole() {
     QCOMPARE(ops.positionOfOffset(int(kLong.size()) - 2), long(kLong.toUtf8().size()) - 5);
     ops.replaceSelection(u"!"_s);
     QCOMPARE(ops.text().right(4), u"!😀z"_s);
+}
+
+// A minified page: conversions on one long line count from marks kept along it,
+// which must stay right when the line changes in front of them, behind them or
+// in another line.
+void TestScintillaOps::longLineConversions() {
+    SourceEditor editor;
+    ScintillaOps ops(editor);
+    QString line;
+    for (int i = 0; line.size() < 60'000; ++i)
+        line += i % 7 == 0 ? u"ä😀"_s : i % 5 == 0 ? u"<b>€</b>"_s : u"<td>x</td>"_s;
+    QString text = u"first\r\n"_s + line + u"\r\nlast"_s;
+    const auto check = [&](const char* when) {
+        QCOMPARE(ops.text(), text);
+        for (int offset = 0; offset <= text.size(); offset += offset % 3 == 0 ? 977 : 1) {
+            // An offset between the halves of a pair maps to the pair's start.
+            const int whole =
+                offset > 0 && text[offset - 1].isHighSurrogate() ? offset - 1 : offset;
+            const long position = long(QStringView(text).left(whole).toUtf8().size());
+            if (ops.positionOfOffset(offset) != position || ops.offsetOfPosition(position) != whole)
+                QFAIL(qPrintable(u"%1: offset %2"_s.arg(QLatin1String(when)).arg(offset)));
+        }
+    };
+    ops.setText(text);
+    check("from the end first");
+    ops.setText(text);
+    ops.select(30'000, 0);
+    check("after a jump into the middle");
+    for (const auto& [at, insert] : {std::pair{40'000, u"😀😀"_s}, {20'000, u"ü\r\nü"_s},
+                                     {50'000, u""_s}, {2, u"€"_s}}) {
+        ops.select(at, insert.isEmpty() ? 3 : 0);
+        ops.replaceSelection(insert);
+        text.replace(at, insert.isEmpty() ? 3 : 0, insert);
+        check("after an edit");
+    }
+    ops.undo();
+    text.remove(2, 1);
+    check("after undo");
 }
 
 void TestScintillaOps::bookmarksMoveWithEdits() {
@@ -425,12 +464,20 @@ void TestScintillaOps::gotoLineCentred() {
 void TestScintillaOps::wordWrap() {
     SourceEditor editor;
     ScintillaOps ops(editor);
+    // Scintilla keeps the layouts of the visible lines only, however often the
+    // wrap changes (QScintilla's own switch keeps every line's).
+    const auto layoutCache = [&] {
+        return editor.SendScintilla(QsciScintillaBase::SCI_GETLAYOUTCACHE);
+    };
     QVERIFY(ops.wordWrap());
+    QCOMPARE(layoutCache(), long(QsciScintillaBase::SC_CACHE_PAGE));
     ops.setWordWrap(false);
     QVERIFY(!ops.wordWrap());
     QCOMPARE(editor.wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(layoutCache(), long(QsciScintillaBase::SC_CACHE_PAGE));
     ops.setWordWrap(true);
     QCOMPARE(editor.wrapMode(), QsciScintilla::WrapWord);
+    QCOMPARE(layoutCache(), long(QsciScintillaBase::SC_CACHE_PAGE));
 }
 
 void TestScintillaOps::rightMargin_data() {

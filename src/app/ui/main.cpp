@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(BRELTO_VERSION_TEXT));
     brelto::setupIconTheme();
 
-    brelto::MainWindow window;
-    window.createDialogs();
+    brelto::MainWindow window; // its dialogs are made when the first one is needed
     QStringList args = QApplication::arguments();
     // "--help-topic N" first (the menu entry's Help action): the help opens at topic N
     // once the window has started, and its page is named on standard output.

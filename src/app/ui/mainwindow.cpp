@@ -193,6 +193,7 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
     setCentralWidget(m_editor);
     m_ops = std::make_unique<ScintillaOps>(*m_editor);
     m_interaction = std::make_unique<WidgetInteraction>(this, m_app, asker);
+    m_interaction->setDialogMaker([this] { createDialogs(); });
     // The start-up language until the settings file provides one.
     m_app.language = languageWithoutSettings(systemLocaleName());
     // The image command measures pictures with the real decoders; the reader keeps no state.

@@ -31,6 +31,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <utility>
+
 namespace brelto {
 namespace {
 
@@ -201,6 +203,8 @@ Answer WidgetInteraction::question(const QString& text, Buttons buttons) {
 
 bool WidgetInteraction::runDialog(DialogModel& model) {
     if (m_asker) return m_asker->runDialog(model);
+    if (m_makeDialogs && !m_dialogs.contains(model.dialogName()))
+        std::exchange(m_makeDialogs, {})();
     DialogView* view = m_dialogs.value(model.dialogName());
     if (!view) {
         qWarning("No window for dialog %s", qPrintable(model.dialogName()));

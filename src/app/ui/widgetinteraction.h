@@ -26,8 +26,11 @@ public:
     WidgetInteraction(QWidget* window, const AppState& app, Interaction* asker = nullptr);
     ~WidgetInteraction() override;
 
-    // Dialog views are created once at start-up and found by their model's name.
+    // Dialog views are created once and found by their model's name.
     void registerDialog(DialogView* view);
+    // Creates the dialog views when the first dialog is asked for, so that the
+    // start-up does not wait for windows that may never be shown.
+    void setDialogMaker(std::function<void()> make) { m_makeDialogs = std::move(make); }
     void setFindDialogHandler(std::function<void(FindDialog)> handler);
 
     void message(const QString& text, MessageKind kind) override;
@@ -55,6 +58,7 @@ private:
     const AppState& m_app;
     Interaction* m_asker;
     QHash<QString, DialogView*> m_dialogs;
+    std::function<void()> m_makeDialogs;
     std::function<void(FindDialog)> m_showFind;
     int m_busy = 0;
     HelpWindow* m_help = nullptr;

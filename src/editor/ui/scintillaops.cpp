@@ -25,6 +25,10 @@ bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
+// A line longer than this is converted through marks kMarkBytes apart.
+constexpr long kLongLineBytes = 16 * 1024;
+constexpr long kMarkBytes = 2048;
+
 // Undo tokens are unique across adapters, which may share an editor.
 int nextUndoToken() {
     static int token = 0;
@@ -37,18 +41,25 @@ int nextUndoToken() {
 ScintillaOps::ScintillaOps(SourceEditor& editor) : m_editor(editor) {
     m_modifiedConnection =
         QObject::connect(&editor, &QsciScintillaBase::SCN_MODIFIED, &editor,
-                         [this](int, int type, const char*, int, int, int, int, int, int token,
-                                int) { onModified(type, token); });
+                         [this](int position, int type, const char*, int, int, int, int, int,
+                                int token, int) { onModified(position, type, token); });
 }
 
 ScintillaOps::~ScintillaOps() {
     QObject::disconnect(m_modifiedConnection);
 }
 
-void ScintillaOps::onModified(int type, int token) {
+void ScintillaOps::onModified(int position, int type, int token) {
     // The editor reports changes just before they happen (see SourceEditor).
-    if (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+    if (type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)) {
         m_exact.valid = false;
+        // The text before the change stays, and with it the marks up to it.
+        if (position < m_longLineStart)
+            m_longLine = -1;
+        else
+            while (!m_longLineMarks.empty() && m_longLineMarks.back().first > position)
+                m_longLineMarks.pop_back();
+    }
     if ((type & QsciScintillaBase::SC_MOD_CONTAINER) &&
         (type & QsciScintillaBase::SC_PERFORMED_UNDO))
         m_undoneToken = token;
@@ -152,6 +163,73 @@ void ScintillaOps::setExact(int start, int length, long anchor, long caret) {
 
 // ---- conversions ----
 
+std::vector<std::pair<long, long>>& ScintillaOps::longLineMarks(long line, long start) const {
+    if (line != m_longLine || start != m_longLineStart || m_longLineMarks.empty()) {
+        m_longLine = line;
+        m_longLineStart = start;
+        m_longLineMarks.assign(1, {start, 0});
+    }
+    return m_longLineMarks;
+}
+
+bool ScintillaOps::addLongLineMark(long end) const {
+    const auto [from, units] = m_longLineMarks.back();
+    long next = from + kMarkBytes;
+    if (next >= end) return false;
+    // On a character's first byte (a stray byte counts alone, as Scintilla counts it).
+    for (int i = 0; i < 3 && next < end &&
+                    isContinuation(static_cast<unsigned char>(
+                        sci(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(next))));
+         ++i)
+        ++next;
+    m_longLineMarks.emplace_back(
+        next, units + sci(QsciScintillaBase::SCI_COUNTCODEUNITS, static_cast<unsigned long>(from),
+                          next));
+    return true;
+}
+
+long ScintillaOps::unitsIntoLongLine(long line, long start, long end, long position) const {
+    auto& marks = longLineMarks(line, start);
+    // Near the line end, counting back from it beats adding marks up to the position;
+    // elsewhere the marks are worth their one pass, since the next conversion is
+    // near.
+    if (marks.back().first + kMarkBytes < position && end - position <= kMarkBytes) return -1;
+    while (marks.back().first + kMarkBytes <= position && addLongLineMark(end)) {
+    }
+    const auto mark = std::prev(std::upper_bound(
+        marks.begin(), marks.end(), position,
+        [](long p, const std::pair<long, long>& m) { return p < m.first; }));
+    return mark->second + sci(QsciScintillaBase::SCI_COUNTCODEUNITS,
+                              static_cast<unsigned long>(mark->first), position);
+}
+
+long ScintillaOps::positionIntoLongLine(long line, long start, long end, long units) const {
+    auto& marks = longLineMarks(line, start);
+    while (marks.back().second < units && addLongLineMark(end)) {
+    }
+    const auto mark = std::prev(std::upper_bound(
+        marks.begin(), marks.end(), units,
+        [](long u, const std::pair<long, long>& m) { return u < m.second; }));
+    return walkUnits(mark->first, end, units - mark->second);
+}
+
+long ScintillaOps::walkUnits(long from, long to, long wanted) const {
+    // A mark's span holds at most kMarkBytes plus a character.
+    const long n = std::min(to - from, wanted * 4 + 4);
+    const auto* p = reinterpret_cast<const unsigned char*>(
+        sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), n));
+    long i = 0;
+    long units = 0;
+    while (units < wanted && i < n) {
+        const int len = sequenceLength(p[i]);
+        const int u = len == 4 ? 2 : 1;
+        if (units + u > wanted) break; // inside a surrogate pair: stay before it
+        i += len;
+        units += u;
+    }
+    return from + i;
+}
+
 long ScintillaOps::positionOfOffset(int offset) const {
     if (offset <= 0) return 0;
     const long bytes = sci(QsciScintillaBase::SCI_GETLENGTH);
@@ -166,23 +244,19 @@ long ScintillaOps::positionOfOffset(int offset) const {
         sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), kUtf16);
     const long endIndex = sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
                               static_cast<unsigned long>(line + 1), kUtf16);
-    const auto* p = reinterpret_cast<const unsigned char*>(sci(
-        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
     const long n = end - start;
     const long wanted = offset - startIndex;
-    // Walk the line from whichever end is nearer, so a long line costs half as much.
-    if (wanted <= (endIndex - startIndex) / 2) {
-        long i = 0;
-        long units = 0;
-        while (units < wanted && i < n) {
-            const int len = sequenceLength(p[i]);
-            const int u = len == 4 ? 2 : 1;
-            if (units + u > wanted) break; // inside a surrogate pair: stay before it
-            i += len;
-            units += u;
-        }
-        return start + i;
+    if (n > kLongLineBytes) {
+        const auto& marks = longLineMarks(line, start);
+        // Unless the line end is near and the marks are not.
+        if (marks.back().second + kMarkBytes >= wanted || endIndex - offset > kMarkBytes)
+            return positionIntoLongLine(line, start, end, wanted);
+    } else if (wanted <= (endIndex - startIndex) / 2) {
+        // Walk the line from whichever end is nearer, so a long line costs half as much.
+        return walkUnits(start, end, wanted);
     }
+    const auto* p = reinterpret_cast<const unsigned char*>(sci(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
     long j = n;
     long remaining = (endIndex - startIndex) - wanted;
     while (remaining > 0 && j > 0) {
@@ -205,7 +279,13 @@ int ScintillaOps::offsetOfPosition(long position) const {
         sci(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long end =
         sci(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
-    if (position - start <= end - position) {
+    if (end - start > kLongLineBytes) {
+        const long units = unitsIntoLongLine(line, start, end, position);
+        if (units >= 0)
+            return int(sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
+                           static_cast<unsigned long>(line), kUtf16) +
+                       units);
+    } else if (position - start <= end - position) {
         return int(sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE,
                        static_cast<unsigned long>(line), kUtf16) +
                    sci(QsciScintillaBase::SCI_COUNTCODEUNITS, static_cast<unsigned long>(start),
@@ -476,11 +556,11 @@ void ScintillaOps::clearBookmark(int n) {
 }
 
 bool ScintillaOps::wordWrap() const {
-    return m_editor.wrapMode() != QsciScintilla::WrapNone;
+    return m_editor.wordWrap();
 }
 
 void ScintillaOps::setWordWrap(bool on) {
-    m_editor.setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    m_editor.setWordWrap(on);
 }
 
 } // namespace brelto

@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <array>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace brelto {
 
@@ -12,7 +14,8 @@ class SourceEditor;
 
 // The editor operations over the window's editor. Scintilla counts UTF-8 bytes;
 // every conversion between its positions and our UTF-16 offsets happens here.
-// Conversions cost time in proportion to the length of one line, never of the text.
+// Conversions cost time in proportion to the length of one line, never of the text,
+// and for a long line (a minified page) about that of a few kilobytes.
 // Its results are those of TextBuffer for the same calls, with two exceptions that
 // Scintilla imposes: a lone CR or LF ends a line, and a selection boundary inside a
 // surrogate pair is read back as set but edits act on whole characters.
@@ -75,7 +78,17 @@ private:
     long lineOf(long position) const;
     bool startsLine(long position) const;
     void selectPositions(long start, long end);
-    void onModified(int type, int token);
+    void onModified(int position, int type, int token);
+    // UTF-16 code units from the start of long line `line` (bytes [start, end)) to
+    // `position`, and the position `units` code units into it.
+    long unitsIntoLongLine(long line, long start, long end, long position) const;
+    long positionIntoLongLine(long line, long start, long end, long units) const;
+    // The marks of long line `line`, valid from its start up to the first change.
+    std::vector<std::pair<long, long>>& longLineMarks(long line, long start) const;
+    // Appends the mark after the last one; false at the end of the line.
+    bool addLongLineMark(long end) const;
+    // The position `units` code units after `from`, walking at most to `to`.
+    long walkUnits(long from, long to, long units) const;
 
     // The selection as last set through these operations, in our offsets and in
     // Scintilla's positions; it holds while the positions and the text stay the same.
@@ -110,6 +123,12 @@ private:
     // Each change made here, by the token of its undo step.
     std::unordered_map<int, Step> m_steps;
     int m_undoneToken = 0;
+    // In the last long line converted: (position, UTF-16 units from the line start)
+    // of every few kilobytes, from the line start, so a conversion counts from the
+    // nearest mark; the marks after a change in the line are dropped.
+    mutable long m_longLine = -1;
+    mutable long m_longLineStart = 0;
+    mutable std::vector<std::pair<long, long>> m_longLineMarks;
 };
 
 } // namespace brelto

@@ -124,7 +124,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     setAutoIndent(true);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(SCVS_USERACCESSIBLE));
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
-    setWrapMode(WrapWord);
+    setWordWrap(true);
     // QScintilla shows annotations by default; we have none, and with word wrap
     // on, visible annotations make Scintilla lay out every inserted line at once
     // (seconds for a 10 MB text).
@@ -161,7 +161,16 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     });
     connect(this, &QsciScintilla::marginClicked, this, &SourceEditor::onMarginClicked);
 
-    connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { emit caretMoved(); });
+    // QScintilla reports caret moves with the caret's column, which Scintilla
+    // counts from the start of the line: milliseconds per move in a minified page
+    // of megabytes on one line. Nobody here needs the column, only the move.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        if (caret == m_reportedCaret) return;
+        m_reportedCaret = caret;
+        emit caretMoved();
+    });
     connect(this, &QsciScintilla::selectionChanged, this, [this] { emit caretMoved(); });
 
     SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
@@ -211,6 +220,14 @@ void SourceEditor::setHighlighter(Highlighter highlighter) {
     if (this->lexer() != lexer) setLexer(lexer);
     // Changing the lexer resets the margin styles.
     setMarginsFont(m_gutterFont);
+}
+
+void SourceEditor::setWordWrap(bool on) {
+    setWrapMode(on ? WrapWord : WrapNone);
+    // QScintilla's setWrapMode keeps the layout of every line once wrapped (about
+    // 80 MiB for a 10 MB page), and allocating them all doubles the time the
+    // wrapping takes. The visible lines are all a repaint needs.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
 }
 
 void SourceEditor::setShowLineNumbers(bool show) {

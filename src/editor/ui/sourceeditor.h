@@ -42,6 +42,10 @@ public:
     // Right margin column from the editor width: width / 10, rounded half to even, plus 10.
     void updateRightMargin();
     static int rightMarginColumn(int widthPixels);
+    // Word wrap on or off. Kept apart from setWrapMode, which also makes Scintilla
+    // keep the layout of every line of the document.
+    void setWordWrap(bool on);
+    bool wordWrap() const { return wrapMode() != WrapNone; }
     void setFontPixelSize(int pixels);
     // The settings file gives the size in points.
     void setFontPointSize(int points);
@@ -101,7 +105,8 @@ private:
     const std::vector<CompletionEntry>& entries() const;
 
     Highlighter m_highlighter = Highlighter::Html;
-    int m_lineDigits = 0; // digits of the line count the number margin was sized for
+    long m_reportedCaret = 0; // the caret position caretMoved was last sent for
+    int m_lineDigits = 0;     // digits of the line count the number margin was sized for
     bool m_showLineNumbers = true;
     bool m_copiedLineEndsLf = true;
     QFont m_font;
