@@ -10,12 +10,15 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -595,94 +598,89 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
 
 namespace {
 
-// Writes changed files on a few threads while the run reads and searches the next
-// ones. Each write is atomic and synced on its own; running several at once lets the
-// file system commit them together instead of one after another. At most `kInFlight`
-// files and about `kBytesInFlight` bytes wait, so memory does not grow with the number
-// of files.
-class Writers {
-public:
-    struct Job {
-        QString path;
-        QByteArray bytes;
-        bool done = false;
-        Problem problem = Problem::None;
-        QString detail;
+// Writes the changed files in batches. A file's new bytes go into a temporary file
+// beside it as soon as the run has them; a batch that is full, or has waited long
+// enough, is put on disk on a thread of its own while the run goes on with the next
+// files, so that the disk is waited for a few times per run instead of once per file.
+// At most one batch is being put on disk and one filled at a time, so memory and open
+// files do not grow with the number of files.
+class BatchWriter {
+    struct Batch {
+        AtomicWriteBatch files;
+        QStringList outcome; // per staged file: "" written, else why not
+        std::atomic_bool done = false;
     };
 
-    ~Writers() {
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
+public:
+    struct Ticket {
+        std::shared_ptr<Batch> batch;
+        qsizetype index = 0;
+    };
+
+    ~BatchWriter() {
+        flush();
+        if (committer_.joinable()) committer_.join();
+    }
+
+    // "" and the file's ticket, or why its new bytes could not be staged (the file is
+    // then untouched).
+    QString stage(const QString& path, const QByteArray& bytes, Ticket* ticket) {
+        if (!filling_) {
+            filling_ = std::make_shared<Batch>();
+            started_ = std::chrono::steady_clock::now();
         }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
+        if (QString e = filling_->files.stage(path, bytes); !e.isEmpty()) return e;
+        *ticket = {filling_, filling_->files.count() - 1};
+        if (filling_->files.count() >= maxFiles() || filling_->files.stagedBytes() >= kBytes)
+            flush();
+        return {};
     }
 
-    std::shared_ptr<Job> submit(const QString& path, QByteArray bytes) {
-        auto job = std::make_shared<Job>();
-        job->path = path;
-        job->bytes = std::move(bytes);
-        std::lock_guard lock(mutex_);
-        if (threads_.empty())
-            for (int i = 0; i < kThreads; ++i)
-                threads_.emplace_back([this] { work(); });
-        queue_.push_back(job);
-        wake_.notify_one();
-        return job;
+    // Hands the batch being filled on when it has waited long enough, so that progress
+    // and results do not lag behind a run that finds few files to change.
+    void poll() {
+        if (filling_ && std::chrono::steady_clock::now() - started_ > kMaxWait) flush();
     }
 
-    void wait(const Job& job) {
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return job.done; });
-    }
-    bool isDone(const Job& job) {
-        std::lock_guard lock(mutex_);
-        return job.done;
+    bool isDone(const Ticket& t) const { return t.batch->done.load(std::memory_order_acquire); }
+
+    // What became of the ticket's file, once it is on disk (or failed).
+    QString wait(const Ticket& t) {
+        if (t.batch == filling_) flush();
+        if (!isDone(t) && committer_.joinable()) committer_.join();
+        return t.batch->outcome.value(t.index);
     }
 
-    static constexpr int kThreads = 32;
-    static constexpr int kInFlight = 64;
-    static constexpr qsizetype kBytesInFlight = qsizetype(32) * 1024 * 1024;
+    static constexpr qsizetype kFiles = 256;
+    static constexpr qsizetype kBytes = qsizetype(16) * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kMaxWait{250};
 
 private:
-    void work() {
-        while (true) {
-            std::shared_ptr<Job> job;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            Problem problem = Problem::None;
-            QString detail;
-            const QByteArray native = QFile::encodeName(job->path);
-            if (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
-                problem = Problem::ReadOnly;
-            } else if (QString e = writeFileAtomic(job->path, job->bytes); !e.isEmpty()) {
-                problem = Problem::WriteFailed;
-                detail = e;
-            }
-            {
-                std::lock_guard lock(mutex_);
-                job->problem = problem;
-                job->detail = detail;
-                job->bytes.clear();
-                job->done = true;
-            }
-            finished_.notify_all();
-        }
+    // Each staged file holds an open descriptor until its batch is on disk: two batches
+    // stay well inside the process's limit, whatever it is.
+    static qsizetype maxFiles() {
+        static const qsizetype n = [] {
+            struct rlimit limit {};
+            if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+                return kFiles;
+            return std::clamp<qsizetype>((qsizetype(limit.rlim_cur) - 64) / 4, 1, kFiles);
+        }();
+        return n;
     }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
-    std::deque<std::shared_ptr<Job>> queue_;
-    std::vector<std::thread> threads_;
-    bool quit_ = false;
+    void flush() {
+        if (!filling_) return;
+        if (committer_.joinable()) committer_.join();
+        committer_ = std::thread([batch = std::move(filling_)] {
+            batch->outcome = batch->files.commit();
+            batch->done.store(true, std::memory_order_release);
+        });
+        filling_.reset();
+    }
+
+    std::shared_ptr<Batch> filling_;
+    std::chrono::steady_clock::time_point started_;
+    std::thread committer_;
 };
 
 // Reads the files of a run a little ahead on a few threads, so that waiting for the
@@ -780,43 +778,41 @@ RunResult runFiles(const RunRequest& request) {
     // Files are reported in the order of the list, each once its write (if any) ended.
     struct Pending {
         FileReport report;
-        std::shared_ptr<Writers::Job> write;
+        std::optional<BatchWriter::Ticket> write;
         QByteArray before;  // for undo
         QByteArray written; // digest, for undo
-        qsizetype size = 0; // of what is being written, and of `before`
     };
     std::deque<Pending> pending;
-    qsizetype bytesInFlight = 0;
-    Writers writers;
+    BatchWriter writer;
     bool stop = false;
     bool stopReported = false;
+    // A file that was not written is left as it was: its matches are not counted as done,
+    // and it ends the run.
+    const auto notWritten = [&](FileReport& report, Problem problem, const QString& detail) {
+        report.problem = problem;
+        report.detail = detail;
+        report.stopsRun = true;
+        result.matchCount -= report.matches;
+        --result.filesMatched;
+        report.matches = 0;
+        result.stopped = true;
+        stop = true;
+    };
     const auto settle = [&](bool all) {
+        if (!all) writer.poll();
         while (!pending.empty()) {
             Pending& p = pending.front();
             if (p.write) {
-                if (!all && pending.size() <= size_t(Writers::kInFlight) &&
-                    bytesInFlight <= Writers::kBytesInFlight && !writers.isDone(*p.write))
-                    return;
-                writers.wait(*p.write);
-                bytesInFlight -= p.size;
-                if (p.write->problem != Problem::None) {
-                    // A file that could not be written is left as it was: its matches
-                    // are not counted as done.
-                    p.report.problem = p.write->problem;
-                    p.report.detail = p.write->detail;
-                    p.report.stopsRun = true;
-                    result.matchCount -= p.report.matches;
-                    --result.filesMatched;
-                    p.report.matches = 0;
-                    result.stopped = true;
-                    stop = true;
+                if (!all && !writer.isDone(*p.write)) return;
+                if (const QString e = writer.wait(*p.write); !e.isEmpty()) {
+                    notWritten(p.report, Problem::WriteFailed, e);
                 } else {
                     p.report.written = true;
                     ++result.filesWritten;
                     if (request.keepUndo) result.undo.append({p.report.path, p.before, p.written});
                 }
             }
-            // Writes already under way when one failed may fail too: one file ends the run.
+            // Writes already staged when one failed may fail too: one file ends the run.
             if (p.report.stopsRun) {
                 p.report.stopsRun = !stopReported;
                 stopReported = true;
@@ -938,13 +934,19 @@ RunResult runFiles(const RunRequest& request) {
         if (report.matches > 0) ++result.filesMatched;
 
         if (replaced > 0 && !request.dryRun) {
-            if (request.keepUndo) {
-                item.before = bytes;
-                item.written = digestOf(newBytes);
+            const QByteArray native = QFile::encodeName(path);
+            BatchWriter::Ticket ticket;
+            if (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+                notWritten(report, Problem::ReadOnly, {});
+            } else if (const QString e = writer.stage(path, newBytes, &ticket); !e.isEmpty()) {
+                notWritten(report, Problem::WriteFailed, e);
+            } else {
+                if (request.keepUndo) {
+                    item.before = bytes;
+                    item.written = digestOf(newBytes);
+                }
+                item.write = std::move(ticket);
             }
-            item.size = newBytes.size() + 2 * bytes.size();
-            bytesInFlight += item.size;
-            item.write = writers.submit(path, std::move(newBytes));
         }
         finish();
     }

@@ -516,4 +516,126 @@ QString writeFileAtomic(const QString& path, const QByteArray& bytes, int langua
     return {};
 }
 
+namespace {
+
+// How a batch puts its temporary files on disk before renaming them.
+enum class BatchSync { EachFile, StartAllThenEach, FileSystemThenEach };
+
+BatchSync batchSync() {
+    const QByteArray v = qgetenv("BRELTO_BATCH_SYNC");
+    if (v == "each") return BatchSync::EachFile;
+    if (v == "syncfs") return BatchSync::FileSystemThenEach;
+    return BatchSync::StartAllThenEach;
+}
+
+} // namespace
+
+AtomicWriteBatch::~AtomicWriteBatch() {
+    discard();
+}
+
+QString AtomicWriteBatch::stage(const QString& path, const QByteArray& bytes) {
+    const int language = m_language;
+    const QByteArray target = QFile::encodeName(resolveLinks(path));
+    struct stat st {};
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (!exists && errno != ENOENT) return writeErrorText(errno, language);
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return tr2(language, QStringLiteral("Das ist ein Ordner, keine Datei."),
+                       QStringLiteral("It is a folder, not a file."));
+        if (!S_ISREG(st.st_mode))
+            return tr2(language,
+                       QStringLiteral("Das ist keine gewöhnliche Datei (sondern ein Gerät, eine "
+                                      "Pipe oder ein Socket)."),
+                       QStringLiteral("It is not a regular file (a device, pipe or socket)."));
+        if (::access(target.constData(), W_OK) != 0)
+            return errno == EACCES
+                       ? tr2(language, QStringLiteral("Die Datei ist schreibgeschützt."),
+                             QStringLiteral("The file is read-only."))
+                       : writeErrorText(errno, language);
+    }
+    Entry entry;
+    entry.target = target;
+    for (int attempt = 0; attempt < 100 && entry.fd < 0; ++attempt) {
+        entry.temporary = temporaryName(target);
+        entry.fd = ::open(entry.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          exists ? 0600 : 0666);
+        if (entry.fd < 0 && errno != EEXIST) return writeErrorText(errno, language);
+    }
+    if (entry.fd < 0) return writeErrorText(EEXIST, language);
+    // As writeFileAtomic: the owner first, then the mode; a file system without them
+    // keeps its own.
+    if (exists) {
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            ::fchown(entry.fd, st.st_uid, st.st_gid) != 0) {
+        }
+        if (::fchmod(entry.fd, st.st_mode & 07777) != 0) {
+        }
+    }
+    if (!writeAll(entry.fd, bytes.constData(), bytes.size())) {
+        const int error = errno;
+        callClose(entry.fd);
+        ::unlink(entry.temporary.constData());
+        return writeErrorText(error, language);
+    }
+    m_entries.append(entry);
+    m_bytes += bytes.size();
+    return {};
+}
+
+QStringList AtomicWriteBatch::commit() {
+    const qsizetype n = m_entries.size();
+    QList<int> errors(n, 0);
+    // Writing back every file before waiting for any lets the file system commit their
+    // blocks together; the fsync of each that follows then finds little left to do, and
+    // still reports that file's own failure.
+    const BatchSync how = batchSync();
+    if (how == BatchSync::StartAllThenEach) {
+        for (const Entry& e : std::as_const(m_entries))
+            ::sync_file_range(e.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    } else if (how == BatchSync::FileSystemThenEach && n > 0) {
+        ::syncfs(m_entries.front().fd);
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        Entry& e = m_entries[i];
+        if (!syncFile(e.fd)) errors[i] = errno;
+        // Some file systems (NFS, quotas) only report a failed write when the file is
+        // closed; after a successful sync an interrupted close has nothing left to lose.
+        if (callClose(e.fd) != 0 && errors[i] == 0 && errno != EINTR) errors[i] = errno;
+        e.fd = -1;
+    }
+    QList<QByteArray> folders;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Entry& e = m_entries[i];
+        if (errors[i] == 0 && ::rename(e.temporary.constData(), e.target.constData()) != 0)
+            errors[i] = errno;
+        if (errors[i] != 0) {
+            ::unlink(e.temporary.constData());
+            continue;
+        }
+        const QByteArray folder = e.target.left(e.target.lastIndexOf('/') + 1);
+        if (!folders.contains(folder)) folders.append(folder);
+    }
+    // Each folder once; as for writeFileAtomic a failure here is not one of the file's.
+    for (const QByteArray& folder : std::as_const(folders))
+        syncFolder(folder + '.');
+    QStringList result;
+    result.reserve(n);
+    for (const int error : std::as_const(errors))
+        result.append(error == 0 ? QString() : writeErrorText(error, m_language));
+    m_entries.clear();
+    m_bytes = 0;
+    return result;
+}
+
+void AtomicWriteBatch::discard() {
+    for (const Entry& e : std::as_const(m_entries)) {
+        if (e.fd >= 0) ::close(e.fd);
+        ::unlink(e.temporary.constData());
+    }
+    m_entries.clear();
+    m_bytes = 0;
+}
+
 } // namespace brelto

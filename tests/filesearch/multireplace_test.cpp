@@ -225,7 +225,8 @@ TEST(MultiReplaceFiles, AFailedWriteLeavesTheFileAndEndsTheRun) {
     EXPECT_TRUE(messages.join(u'|').contains(QStringLiteral("Cannot save file: ") + large));
     EXPECT_TRUE(messages.contains(
         QStringLiteral("The run stopped at this file; the files before it are done.")));
-    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files).size(), 3); // no temporary left
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden).size(),
+              3); // no temporary left
 }
 
 TEST(MultiReplaceFiles, UndoTakesBackWhatWasNotChangedSince) {
@@ -251,8 +252,9 @@ TEST(MultiReplaceFiles, UndoTakesBackWhatWasNotChangedSince) {
 TEST(MultiReplaceFiles, CancelStopsBeforeTheNextFile) {
     Folder dir;
     QStringList files;
-    // More files than the run writes at once, so that it reports some before the end.
-    for (int i = 0; i < 100; ++i)
+    // More files than two batches of writes, so that it reports some before the end.
+    constexpr int kCount = 600;
+    for (int i = 0; i < kCount; ++i)
         files << dir.write(QStringLiteral("f%1.html").arg(i), "term");
     std::atomic_bool cancel = false;
     RunRequest req;
@@ -266,10 +268,11 @@ TEST(MultiReplaceFiles, CancelStopsBeforeTheNextFile) {
     };
     const RunResult r = runFiles(req);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_LT(r.filesWritten, 100);
+    EXPECT_LT(r.filesWritten, kCount);
     EXPECT_EQ(r.filesWritten, written.size());
     for (const QString& f : files)
         EXPECT_EQ(Folder::read(f), QByteArray(written.contains(f) ? "x" : "term"));
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden).size(), kCount);
 }
 
 TEST(MultiReplaceFiles, PreviewThenApplyTheTickedPart) {
