@@ -21,6 +21,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -183,14 +185,15 @@ ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
     return r;
 }
 
-// Line starts of a text, found on demand: a preview or diff asks for them in order.
-class LineCounter {
+// Line starts of a text (QStringView or QByteArrayView), found on demand: a preview or
+// diff asks for them in order.
+template <class View> class LineCounter {
 public:
-    explicit LineCounter(QStringView text) : text_(text) {}
+    explicit LineCounter(View text) : text_(text) {}
     // Line number (from 1) of the line holding `pos`; positions must not go back.
     qsizetype lineAt(qsizetype pos) {
         for (; scanned_ < pos && scanned_ < text_.size(); ++scanned_) {
-            const QChar c = text_[scanned_];
+            const auto c = text_[scanned_];
             if (c == u'\n' ||
                 (c == u'\r' && (scanned_ + 1 >= text_.size() || text_[scanned_ + 1] != u'\n'))) {
                 ++line_;
@@ -202,23 +205,23 @@ public:
     qsizetype lineStart() const { return lineStart_; }
 
 private:
-    QStringView text_;
+    View text_;
     qsizetype scanned_ = 0;
     qsizetype line_ = 1;
     qsizetype lineStart_ = 0;
 };
 
 // Start of the line holding `pos`.
-qsizetype lineStartOf(QStringView t, qsizetype pos) {
+template <class View> qsizetype lineStartOf(View t, qsizetype pos) {
     while (pos > 0 && t[pos - 1] != u'\n' && t[pos - 1] != u'\r')
         --pos;
     return pos;
 }
 
 // End of the line holding `pos`, behind its line end (or the end of the text).
-qsizetype lineEndOf(QStringView t, qsizetype pos) {
+template <class View> qsizetype lineEndOf(View t, qsizetype pos) {
     while (pos < t.size()) {
-        const QChar c = t[pos];
+        const auto c = t[pos];
         if (c == u'\n') return pos + 1;
         if (c == u'\r') return pos + 1 < t.size() && t[pos + 1] == u'\n' ? pos + 2 : pos + 1;
         ++pos;
@@ -234,50 +237,58 @@ qsizetype lineContentEnd(QStringView t, qsizetype pos) {
 }
 
 // The lines of `region` as diff lines with `prefix`; each keeps its own line end.
-void appendDiffLines(QByteArray& out, QStringView region, char prefix, qsizetype* count) {
+template <class View, class Utf8>
+void appendDiffLines(QByteArray& out, View region, char prefix, qsizetype* count, Utf8 utf8) {
     qsizetype i = 0;
     *count = 0;
     while (i < region.size()) {
         const qsizetype end = lineEndOf(region, i);
         out.append(prefix);
-        out.append(region.sliced(i, end - i).toUtf8());
-        const QChar last = region[end - 1];
+        out.append(utf8(region.sliced(i, end - i)));
+        const auto last = region[end - 1];
         if (last != u'\n' && last != u'\r') out.append("\n\\ No newline at end of file\n");
         ++*count;
         i = end;
     }
 }
 
-QByteArray unifiedDiff(const QString& path, const QString& oldText, const QString& newText,
-                       const QList<std::array<qsizetype, 4>>& spans) {
-    if (spans.isEmpty()) return {};
-    struct Hunk {
-        qsizetype oldBegin, oldEnd, newBegin, newEnd;
-    };
-    QList<Hunk> hunks;
-    for (const auto& [oldPos, oldLen, newPos, newLen] : spans) {
-        const qsizetype ob = lineStartOf(oldText, oldPos);
-        const qsizetype oe = lineEndOf(oldText, oldPos + oldLen);
-        const Hunk h{ob, oe, newPos - (oldPos - ob), newPos + newLen + (oe - oldPos - oldLen)};
-        if (!hunks.isEmpty() && ob < hunks.back().oldEnd) {
-            hunks.back().oldEnd = h.oldEnd;
-            hunks.back().newEnd = h.newEnd;
-        } else {
-            hunks.append(h);
-        }
-    }
+// The unified diff of `count` replacements in `old` (a QStringView or a QByteArrayView):
+// `edit(i)` gives the position and length of the i-th replaced match and what takes its
+// place, in order and without overlaps; `utf8` turns a piece of the text into UTF-8. Only
+// the lines that change are copied, a hunk at a time, never the whole changed text.
+template <class View, class Edit, class Utf8>
+QByteArray unifiedDiff(const QString& path, View old, qsizetype count, Edit edit, Utf8 utf8) {
+    if (count == 0) return {};
+    using Owned = std::conditional_t<std::is_same_v<View, QStringView>, QString, QByteArray>;
     const QByteArray name = path.toUtf8();
     QByteArray out = "--- " + name + "\n+++ " + name + "\n";
-    LineCounter oldLines(oldText);
+    LineCounter<View> oldLines(old);
     qsizetype delta = 0;
-    for (const Hunk& h : hunks) {
-        const qsizetype oldLine = oldLines.lineAt(h.oldBegin);
+    for (qsizetype first = 0; first < count;) {
+        const auto [pos, len, with] = edit(first);
+        const qsizetype begin = lineStartOf(old, pos);
+        qsizetype end = lineEndOf(old, pos + len);
+        qsizetype last = first + 1;
+        // A replacement on a line the hunk already holds belongs to the hunk.
+        for (; last < count; ++last) {
+            const auto [p, l, w] = edit(last);
+            if (lineStartOf(old, p) >= end) break;
+            end = lineEndOf(old, p + l);
+        }
+        Owned now;
+        qsizetype copied = begin;
+        for (qsizetype k = first; k < last; ++k) {
+            const auto [p, l, w] = edit(k);
+            now.append(old.sliced(copied, p - copied));
+            now.append(w);
+            copied = p + l;
+        }
+        now.append(old.sliced(copied, end - copied));
+        const qsizetype oldLine = oldLines.lineAt(begin);
         QByteArray body;
         qsizetype oldCount = 0, newCount = 0;
-        appendDiffLines(body, QStringView(oldText).sliced(h.oldBegin, h.oldEnd - h.oldBegin), '-',
-                        &oldCount);
-        appendDiffLines(body, QStringView(newText).sliced(h.newBegin, h.newEnd - h.newBegin), '+',
-                        &newCount);
+        appendDiffLines(body, old.sliced(begin, end - begin), '-', &oldCount, utf8);
+        appendDiffLines(body, View(now), '+', &newCount, utf8);
         const qsizetype newLine = oldLine + delta;
         // An empty range names the line in front of it.
         out += "@@ -" + QByteArray::number(oldCount ? oldLine : oldLine - 1) + ',' +
@@ -285,6 +296,7 @@ QByteArray unifiedDiff(const QString& path, const QString& oldText, const QStrin
                QByteArray::number(newCount ? newLine : newLine - 1) + ',' +
                QByteArray::number(newCount) + " @@\n" + body;
         delta += newCount - oldCount;
+        first = last;
     }
     return out;
 }
@@ -292,34 +304,62 @@ QByteArray unifiedDiff(const QString& path, const QString& oldText, const QStrin
 } // namespace
 
 std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error) {
-    const ReadResult checked = decodeText(bytes);
-    if (!checked.ok) {
-        if (error) *error = checked.error;
+    // Decoded once, as Open decodes, but without Open's CR LF copy of the text. What
+    // Open refuses is refused with Open's reason, which costs a second decoding only
+    // on the way out.
+    const auto refused = [&]() -> std::optional<RawText> {
+        if (error) *error = decodeText(bytes).error;
         return std::nullopt;
-    }
+    };
+    if (bytes.size() > kMaxFileSize) return refused();
     RawText raw;
-    raw.format = checked.format;
-    switch (raw.format.encoding) {
-    case Encoding::Utf8: {
+    TextFormat& format = raw.format;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        format.bom = true;
+        const QByteArrayView body = QByteArrayView(bytes).sliced(3);
+        if (body.contains('\0')) return refused();
         QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-        raw.text = dec(raw.format.bom ? bytes.sliced(3) : bytes);
-        break;
-    }
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE: {
-        const bool be = raw.format.encoding == Encoding::Utf16BE;
+        raw.text = dec(body);
+        if (dec.hasError()) return refused();
+    } else if (hasUtf16Mark(bytes)) {
+        const bool be = bytes.at(0) == '\xFE';
+        format.encoding = be ? Encoding::Utf16BE : Encoding::Utf16LE;
+        format.bom = true;
+        if (bytes.size() % 2 != 0) return refused();
         const qsizetype n = (bytes.size() - 2) / 2;
         raw.text.resize(n);
+        QChar* dst = raw.text.data();
         const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
         for (qsizetype i = 0; i < n; ++i, src += 2)
-            raw.text[i] =
+            dst[i] =
                 QChar(be ? char16_t((src[0] << 8) | src[1]) : char16_t((src[1] << 8) | src[0]));
-        break;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (dst[i].isHighSurrogate() && i + 1 < n && dst[i + 1].isLowSurrogate())
+                ++i;
+            else if (dst[i].isSurrogate() || dst[i].unicode() == 0)
+                return refused();
+        }
+    } else {
+        if (std::memchr(bytes.constData(), 0, size_t(bytes.size()))) return refused();
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+        raw.text = dec(bytes);
+        if (dec.hasError()) {
+            format.encoding = Encoding::Windows1252;
+            raw.text = QString();
+            raw.text = decodeWindows1252(bytes);
+        }
     }
-    case Encoding::Windows1252:
-        raw.text = decodeWindows1252(bytes);
-        break;
+    // The style of the first line end, LF when there is none; a lone CR counts as LF.
+    const QStringView all = raw.text;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] == u'\r' || all[i] == u'\n') {
+            format.lineEnd = all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n'
+                                 ? LineEnd::CrLf
+                                 : LineEnd::Lf;
+            break;
+        }
     }
     const QStringView t = raw.text;
     if (raw.format.lineEnd == LineEnd::Lf) {
@@ -409,7 +449,8 @@ std::optional<Matcher> Matcher::make(const SearchOptions& options, QString* erro
 }
 
 Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing, bool wantChanges,
-                                            const QSet<qsizetype>* excluded) const {
+                                            const QSet<qsizetype>* excluded, bool wantText,
+                                            bool wantEdits) const {
     TextOutcome r;
     // The file's own line-end style for line breaks in the fields (CR LF text keeps CR LF).
     const qsizetype firstBreak = [&] {
@@ -424,13 +465,13 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
     const QString repl =
         lfStyle && hasLineBreak(replacement_) ? withLineEnds(replacement_, u"\n") : replacement_;
     qsizetype copied = 0;
-    LineCounter lines(text);
+    LineCounter<QStringView> lines(text);
     const auto record = [&](qsizetype m, qsizetype len, const QString& with) {
         if (!wantChanges) return;
         MatchChange c;
         c.offset = m;
         c.line = lines.lineAt(m);
-        const qsizetype ls = lineStartOf(text, m);
+        const qsizetype ls = lineStartOf(QStringView(text), m);
         const qsizetype le = lineContentEnd(text, m + len);
         // A minified page is one long line: a preview of its every match would hold
         // that line twice per match. Each change keeps only some context around it.
@@ -448,9 +489,14 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
     };
     const auto replaceAt = [&](qsizetype m, qsizetype len, const QString& with) {
         if (!replacing || (excluded && excluded->contains(m))) return false;
-        r.text.append(QStringView(text).sliced(copied, m - copied));
-        r.spans.append({m, len, r.text.size(), with.size()});
-        r.text.append(with);
+        if (wantText) {
+            r.text.append(QStringView(text).sliced(copied, m - copied));
+            r.text.append(with);
+        }
+        if (wantEdits) {
+            r.edits.append({m, len});
+            r.inserted.append(with);
+        }
         copied = m + len;
         ++r.replaced;
         return true;
@@ -487,27 +533,50 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
             if (!options_.all) break;
         }
     } else if (!term.isEmpty()) {
-        QString lowered;
-        QStringView hay = text;
-        if (!options_.matchCase) {
-            lowered = asciiLower(text);
-            hay = lowered;
-        }
+        // Without matchCase the search runs over a lower-case copy made a piece at a
+        // time, so that a large text is not held twice; the neighbour test reads the
+        // text itself, which lower case does not make more or less of a word.
+        const QStringView all = text;
+        const qsizetype n = all.size();
+        const qsizetype tn = term.size();
+        QString window;
+        qsizetype winStart = 0, winEnd = 0;
+        const auto findFrom = [&](qsizetype from) -> qsizetype {
+            if (options_.matchCase) return from + tn > n ? -1 : all.indexOf(term, from);
+            while (from + tn <= n) {
+                if (from < winStart || from + tn > winEnd) {
+                    winStart = from;
+                    winEnd = qMin(n, from + kLowerWindow + tn);
+                    window = asciiLower(all.sliced(winStart, winEnd - winStart));
+                }
+                const qsizetype at = QStringView(window).indexOf(term, from - winStart);
+                if (at >= 0) return winStart + at;
+                if (winEnd == n) return -1;
+                from = winEnd - tn + 1;
+            }
+            return -1;
+        };
         const int replLast = repl.isEmpty() ? -1 : int(repl.back().unicode());
-        r.matches = scanMatches(
-            hay.utf16(), hay.size(), term.size(), ScanRule{options_.wholeWord, options_.all},
-            replLast, [&](qsizetype from) { return hay.indexOf(term, from); },
-            [&](qsizetype m) {
-                record(m, term.size(), repl);
-                return replaceAt(m, term.size(), repl);
-            });
+        r.matches = scanMatches(all.utf16(), n, tn, ScanRule{options_.wholeWord, options_.all},
+                                replLast, findFrom, [&](qsizetype m) {
+                                    record(m, term.size(), repl);
+                                    return replaceAt(m, term.size(), repl);
+                                });
     }
-    if (r.replaced > 0) r.text.append(QStringView(text).sliced(copied));
+    if (r.replaced > 0 && wantText) r.text.append(QStringView(text).sliced(copied));
     return r;
 }
 
+bool Matcher::replacementFits(const TextFormat& format) const {
+    // A pattern's replacement is its literal text plus groups of the file's own text.
+    bool lossy = false;
+    encodeRaw(replacement_, format, &lossy);
+    return !lossy;
+}
+
 std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& bytes,
-                                                             bool replacing) const {
+                                                             bool replacing,
+                                                             QList<qsizetype>* positions) const {
     if (termBytes_.isEmpty() || bytes.startsWith("\xEF\xBB\xBF") || hasUtf16Mark(bytes))
         return std::nullopt;
     BytesOutcome r;
@@ -584,15 +653,22 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
     r.matches = scanMatches(h, n, tn, ScanRule{options_.wholeWord, options_.all}, replLast,
                             findFrom, [&](qsizetype m) {
                                 if (!replacing) return false;
+                                ++r.replaced;
+                                if (positions) {
+                                    positions->append(m);
+                                    return true;
+                                }
                                 if (r.bytes.isEmpty())
                                     r.bytes.reserve(bytes.size() + repl.size() + 64);
                                 r.bytes.append(bytes.constData() + copied, m - copied);
                                 r.bytes.append(repl);
                                 copied = m + tn;
-                                ++r.replaced;
                                 return true;
                             });
-    if (r.replaced > 0) r.bytes.append(bytes.constData() + copied, bytes.size() - copied);
+    if (r.replaced > 0 && !positions)
+        r.bytes.append(bytes.constData() + copied, bytes.size() - copied);
+    r.replacement = repl;
+    r.termLength = tn;
     return r;
 }
 
@@ -883,15 +959,34 @@ RunResult runFiles(const RunRequest& request) {
 
         QByteArray newBytes;
         qsizetype replaced = 0;
-        const bool needText = request.collectChanges || request.unifiedDiff ||
-                              (choice && !choice->excluded.isEmpty());
+        const bool dry = request.dryRun;
+        // A diff of a run that also writes takes the text's way, which gives both.
+        const bool needText = request.collectChanges || (choice && !choice->excluded.isEmpty()) ||
+                              (request.unifiedDiff && !dry);
         std::optional<Matcher::BytesOutcome> fast;
-        if (!needText) fast = matcher->replaceInBytes(bytes, replacing);
+        QList<qsizetype> positions;
+        if (!needText) fast = matcher->replaceInBytes(bytes, replacing, dry ? &positions : nullptr);
         if (fast) {
             report.problem = fast->problem;
             report.matches = fast->matches;
             replaced = fast->replaced;
             newBytes = std::move(fast->bytes);
+            if (replaced > 0 && request.unifiedDiff && report.problem == Problem::None) {
+                const QByteArrayView with = fast->replacement;
+                const qsizetype length = fast->termLength;
+                const auto edit = [&](qsizetype i) {
+                    return std::tuple{positions[i], length, with};
+                };
+                // Lines of a Windows-1252 file are shown in UTF-8, as the text's way shows them.
+                report.unifiedDiff =
+                    isValidUtf8(bytes)
+                        ? unifiedDiff(path, QByteArrayView(bytes), positions.size(), edit,
+                                      [](QByteArrayView v) { return v.toByteArray(); })
+                        : unifiedDiff(path, QByteArrayView(bytes), positions.size(), edit,
+                                      [](QByteArrayView v) {
+                                          return decodeWindows1252(v.toByteArray()).toUtf8();
+                                      });
+            }
         } else {
             QString error;
             std::optional<RawText> raw = decodeRaw(bytes, &error);
@@ -903,21 +998,35 @@ RunResult runFiles(const RunRequest& request) {
             } else if (raw->mixedLineEnds && hasLineBreak(request.options.search)) {
                 report.problem = Problem::MixedLineEnds;
             } else {
-                Matcher::TextOutcome t =
-                    matcher->replaceInText(raw->text, replacing, request.collectChanges,
-                                           choice ? &choice->excluded : nullptr);
+                // From here on the text is all the file is needed as, unless undo keeps
+                // its bytes: a large file is not held twice.
+                if (dry || !request.keepUndo) read.bytes = QByteArray();
+                Matcher::TextOutcome t = matcher->replaceInText(
+                    raw->text, replacing, request.collectChanges,
+                    choice ? &choice->excluded : nullptr, !dry, request.unifiedDiff);
                 report.matches = t.matches;
                 report.changes = std::move(t.changes);
                 replaced = t.replaced;
                 if (replaced > 0) {
                     bool lossy = false;
-                    newBytes = encodeRaw(t.text, raw->format, &lossy);
+                    if (dry) {
+                        lossy = !matcher->replacementFits(raw->format);
+                    } else {
+                        newBytes = encodeRaw(t.text, raw->format, &lossy);
+                        t.text = QString();
+                    }
                     if (lossy) {
                         report.problem = Problem::CannotEncode;
                         newBytes.clear();
                         replaced = 0;
                     } else if (request.unifiedDiff) {
-                        report.unifiedDiff = unifiedDiff(path, raw->text, t.text, t.spans);
+                        const auto edit = [&](qsizetype i) {
+                            return std::tuple{t.edits[i][0], t.edits[i][1],
+                                              QStringView(t.inserted[i])};
+                        };
+                        report.unifiedDiff =
+                            unifiedDiff(path, QStringView(raw->text), t.edits.size(), edit,
+                                        [](QStringView v) { return v.toUtf8(); });
                     }
                 }
             }

@@ -518,14 +518,9 @@ QString writeFileAtomic(const QString& path, const QByteArray& bytes, int langua
 
 namespace {
 
-// How a batch puts its temporary files on disk before renaming them.
-enum class BatchSync { EachFile, StartAllThenEach, FileSystemThenEach };
-
-BatchSync batchSync() {
-    const QByteArray v = qgetenv("BRELTO_BATCH_SYNC");
-    if (v == "each") return BatchSync::EachFile;
-    if (v == "syncfs") return BatchSync::FileSystemThenEach;
-    return BatchSync::StartAllThenEach;
+int callSyncfs(int fd) {
+    const auto& f = activeWriteCalls().syncfs;
+    return f ? f(fd) : ::syncfs(fd);
 }
 
 } // namespace
@@ -573,6 +568,8 @@ QString AtomicWriteBatch::stage(const QString& path, const QByteArray& bytes) {
         if (::fchmod(entry.fd, st.st_mode & 07777) != 0) {
         }
     }
+    struct stat written {};
+    if (::fstat(entry.fd, &written) == 0) entry.device = written.st_dev;
     if (!writeAll(entry.fd, bytes.constData(), bytes.size())) {
         const int error = errno;
         callClose(entry.fd);
@@ -587,19 +584,24 @@ QString AtomicWriteBatch::stage(const QString& path, const QByteArray& bytes) {
 QStringList AtomicWriteBatch::commit() {
     const qsizetype n = m_entries.size();
     QList<int> errors(n, 0);
-    // Writing back every file before waiting for any lets the file system commit their
-    // blocks together; the fsync of each that follows then finds little left to do, and
-    // still reports that file's own failure.
-    const BatchSync how = batchSync();
-    if (how == BatchSync::StartAllThenEach) {
-        for (const Entry& e : std::as_const(m_entries))
-            ::sync_file_range(e.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    } else if (how == BatchSync::FileSystemThenEach && n > 0) {
-        ::syncfs(m_entries.front().fd);
+    // One sync of each file system holding a staged file puts all of them on disk at
+    // once: a sync per file would wait for the disk (and flush its cache) once per
+    // file. Should that sync fail, each file is synced on its own, so that a failure
+    // is told for the file it belongs to.
+    QList<dev_t> devices;
+    QList<qsizetype> firstOnDevice;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!devices.contains(m_entries[i].device)) {
+            devices.append(m_entries[i].device);
+            firstOnDevice.append(i);
+        }
     }
+    QList<bool> deviceSynced;
+    for (const qsizetype i : std::as_const(firstOnDevice))
+        deviceSynced.append(callSyncfs(m_entries[i].fd) == 0);
     for (qsizetype i = 0; i < n; ++i) {
         Entry& e = m_entries[i];
-        if (!syncFile(e.fd)) errors[i] = errno;
+        if (!deviceSynced[devices.indexOf(e.device)] && !syncFile(e.fd)) errors[i] = errno;
         // Some file systems (NFS, quotas) only report a failed write when the file is
         // closed; after a successful sync an interrupted close has nothing left to lose.
         if (callClose(e.fd) != 0 && errors[i] == 0 && errno != EINTR) errors[i] = errno;
@@ -617,9 +619,18 @@ QStringList AtomicWriteBatch::commit() {
         const QByteArray folder = e.target.left(e.target.lastIndexOf('/') + 1);
         if (!folders.contains(folder)) folders.append(folder);
     }
-    // Each folder once; as for writeFileAtomic a failure here is not one of the file's.
-    for (const QByteArray& folder : std::as_const(folders))
-        syncFolder(folder + '.');
+    // The renames reach the disk with one more sync of each file system, or else with
+    // a sync of each folder. As for writeFileAtomic a failure here is not the file's:
+    // the folder then shows either the old complete file or the new complete one.
+    bool renamesSynced = !folders.isEmpty();
+    for (const qsizetype i : std::as_const(firstOnDevice)) {
+        const int fd = ::open(m_entries[i].target.constData(), O_RDONLY | O_CLOEXEC);
+        renamesSynced = renamesSynced && fd >= 0 && ::syncfs(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    if (!renamesSynced)
+        for (const QByteArray& folder : std::as_const(folders))
+            syncFolder(folder + '.');
     QStringList result;
     result.reserve(n);
     for (const int error : std::as_const(errors))

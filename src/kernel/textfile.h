@@ -103,6 +103,7 @@ private:
         QByteArray target;
         QByteArray temporary;
         int fd = -1;
+        dev_t device = 0;
     };
     QList<Entry> m_entries;
     qsizetype m_bytes = 0;
@@ -118,6 +119,7 @@ struct FileWriteCalls {
     std::function<ssize_t(int fd, const char* data, size_t size)> write;
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
+    std::function<int(int fd)> syncfs; // the file system an AtomicWriteBatch is put on
 };
 // Puts `calls` in place for as long as it lives.
 class ScopedFileWriteCalls {

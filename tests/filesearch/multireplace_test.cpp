@@ -354,6 +354,61 @@ TEST(MultiReplaceFiles, UnifiedDiffOfTheChanges) {
     EXPECT_EQ(Folder::read(p), QByteArray("keep\nold old\nkeep\nold"));
 }
 
+// A diff is built from the file's bytes where the search allows it and from its text
+// otherwise (a preview's run); both give the same diff, in UTF-8, for every encoding and
+// line end. A case-blind search finds a match across the pieces a large text is
+// lowered in.
+TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QByteArray bigLine = QByteArray((1 << 20) - 2, 'x') + " Term\n";
+    const Case cases[] = {
+        {"utf-8 lf", "a term b\nnone\nterm term\nlast term"},
+        {"crlf", "term\r\nnone\r\nx term\r\n"},
+        {"windows-1252", "caf\xE9 term\nna\xEFve\nterm \x80"},
+        {"utf-8 mark", "\xEF\xBB\xBF\xC3\xA9 term\nx\n"},
+        {"utf-16", QByteArray("\xFF\xFE", 2) + QByteArray("t\0e\0r\0m\0\n\0", 10)},
+        {"match across the lowered pieces", "\xEF\xBB\xBF" + bigLine},
+        {"long line", bigLine + "term\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder dir;
+        const QString p = dir.write(QStringLiteral("f.html"), c.bytes);
+        QByteArray diffs[2];
+        for (const bool viaText : {false, true}) {
+            RunRequest req;
+            req.files = {p};
+            req.options = replaceAll(QStringLiteral("TERM"), QStringLiteral("w\u00F6rd\nnext"));
+            req.dryRun = true;
+            req.unifiedDiff = true;
+            req.collectChanges = viaText;
+            req.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
+                diffs[viaText] += f.unifiedDiff;
+            };
+            runFiles(req);
+        }
+        EXPECT_FALSE(diffs[0].isEmpty());
+        EXPECT_EQ(diffs[0], diffs[1]);
+        EXPECT_EQ(Folder::read(p), c.bytes);
+    }
+    Folder dir;
+    const QString p = dir.write(QStringLiteral("w.html"), "caf\xE9 term\n");
+    RunRequest req;
+    req.files = {p};
+    req.options = replaceAll(QStringLiteral("term"), QStringLiteral("x"));
+    req.dryRun = true;
+    req.unifiedDiff = true;
+    QByteArray diff;
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { diff += f.unifiedDiff; };
+    runFiles(req);
+    const QByteArray name = p.toUtf8();
+    EXPECT_EQ(diff, "--- " + name + "\n+++ " + name +
+                        "\n@@ -1,1 +1,1 @@\n-caf\xC3\xA9 term\n+caf\xC3\xA9 x\n");
+}
+
 TEST(MultiReplaceFolders, LoadsMatchingFilesRecursively) {
     Folder dir;
     dir.write(QStringLiteral("b.html"), "x");

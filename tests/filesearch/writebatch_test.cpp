@@ -41,7 +41,8 @@ QString pathOf(int fd) {
     return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
 }
 
-// Fails the system call `call` of FileWriteCalls for the temporary file of `name`.
+// Fails the write, or the sync, of the temporary file of `name`. A failed sync fails
+// the sync of the whole file system first, which a batch then follows up file by file.
 FileWriteCalls failFor(const QString& name, int error, bool atWrite) {
     FileWriteCalls calls;
     const auto hit = [name](int fd) {
@@ -56,6 +57,10 @@ FileWriteCalls failFor(const QString& name, int error, bool atWrite) {
             return ::write(fd, data, size);
         };
     } else {
+        calls.syncfs = [error](int) {
+            errno = error;
+            return -1;
+        };
         calls.fsync = [hit, error](int fd) {
             if (hit(fd)) {
                 errno = error;
