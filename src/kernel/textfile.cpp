@@ -5,12 +5,15 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace brelto {
 namespace {
@@ -523,6 +526,39 @@ int callSyncfs(int fd) {
     return f ? f(fd) : ::syncfs(fd);
 }
 
+// Bytes the system has waiting to be written, whoever wrote them; -1 when unknown.
+qint64 dirtyBytes() {
+    const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    QByteArray info;
+    const int error = readToEnd(fd, 8192, 1 << 20, &info);
+    ::close(fd);
+    if (error) return -1;
+    qint64 total = 0;
+    for (const QByteArray& line : info.split('\n')) {
+        if (!line.startsWith("Dirty:") && !line.startsWith("Writeback:")) continue;
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        total += parts.value(1).toLongLong() * 1024; // in kB
+    }
+    return total;
+}
+
+// Runs `f(i)` for every i below `count` on a few threads, so that the waits for the
+// disk overlap and the file system can commit them together.
+template <class F> void inParallel(qsizetype count, F f) {
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i = next++; i < count; i = next++)
+            f(i);
+    };
+    std::vector<std::thread> threads;
+    for (qsizetype t = 1; t < qMin<qsizetype>(count, 16); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+}
+
 } // namespace
 
 AtomicWriteBatch::~AtomicWriteBatch() {
@@ -586,8 +622,11 @@ QStringList AtomicWriteBatch::commit() {
     QList<int> errors(n, 0);
     // One sync of each file system holding a staged file puts all of them on disk at
     // once: a sync per file would wait for the disk (and flush its cache) once per
-    // file. Should that sync fail, each file is synced on its own, so that a failure
-    // is told for the file it belongs to.
+    // file. That sync also writes what other programs have waiting, though: when that
+    // is much, or the sync fails, each file is synced on its own (several at a time),
+    // which also tells a failure for the file it belongs to.
+    const qint64 others = dirtyBytes() - m_bytes;
+    const bool wholeFileSystem = others >= -m_bytes && others < kOthersDirtyLimit;
     QList<dev_t> devices;
     QList<qsizetype> firstOnDevice;
     for (qsizetype i = 0; i < n; ++i) {
@@ -598,10 +637,13 @@ QStringList AtomicWriteBatch::commit() {
     }
     QList<bool> deviceSynced;
     for (const qsizetype i : std::as_const(firstOnDevice))
-        deviceSynced.append(callSyncfs(m_entries[i].fd) == 0);
-    for (qsizetype i = 0; i < n; ++i) {
+        deviceSynced.append(wholeFileSystem && callSyncfs(m_entries[i].fd) == 0);
+    inParallel(n, [&](qsizetype i) {
         Entry& e = m_entries[i];
         if (!deviceSynced[devices.indexOf(e.device)] && !syncFile(e.fd)) errors[i] = errno;
+    });
+    for (qsizetype i = 0; i < n; ++i) {
+        Entry& e = m_entries[i];
         // Some file systems (NFS, quotas) only report a failed write when the file is
         // closed; after a successful sync an interrupted close has nothing left to lose.
         if (callClose(e.fd) != 0 && errors[i] == 0 && errno != EINTR) errors[i] = errno;
@@ -622,15 +664,15 @@ QStringList AtomicWriteBatch::commit() {
     // The renames reach the disk with one more sync of each file system, or else with
     // a sync of each folder. As for writeFileAtomic a failure here is not the file's:
     // the folder then shows either the old complete file or the new complete one.
-    bool renamesSynced = !folders.isEmpty();
+    bool renamesSynced = wholeFileSystem && !folders.isEmpty();
     for (const qsizetype i : std::as_const(firstOnDevice)) {
+        if (!renamesSynced) break;
         const int fd = ::open(m_entries[i].target.constData(), O_RDONLY | O_CLOEXEC);
         renamesSynced = renamesSynced && fd >= 0 && ::syncfs(fd) == 0;
         if (fd >= 0) ::close(fd);
     }
     if (!renamesSynced)
-        for (const QByteArray& folder : std::as_const(folders))
-            syncFolder(folder + '.');
+        inParallel(folders.size(), [&](qsizetype i) { syncFolder(folders[i] + '.'); });
     QStringList result;
     result.reserve(n);
     for (const int error : std::as_const(errors))

@@ -98,6 +98,10 @@ public:
     // Removes every temporary file; no target is touched.
     void discard();
 
+    // Data other programs have waiting to be written up to which a batch syncs whole
+    // file systems rather than file by file.
+    static constexpr qint64 kOthersDirtyLimit = qint64(64) * 1024 * 1024;
+
 private:
     struct Entry {
         QByteArray target;
