@@ -73,10 +73,11 @@ QString writeFileAtomic(const QString& path, const QByteArray& bytes, int langua
 // Writes many files as writeFileAtomic writes one, but puts them on disk together: a
 // run that changes a thousand files then waits for the disk a few times instead of
 // twice per file. stage() writes the new bytes of a file into a temporary file beside
-// it; commit() syncs every staged file, then renames each over its target, then syncs
-// each folder once. A target is never replaced before its new bytes are on disk; a file
-// that fails at any step keeps its old content and leaves no temporary file behind,
-// and the others of the batch are not held back by it.
+// it; commit() syncs every staged file (with one sync of the file system, or file by
+// file when other programs have much waiting to be written), then renames each over
+// its target, then syncs the folders. A target is never replaced before its new bytes
+// are on disk; a file that fails at any step keeps its old content and leaves no
+// temporary file behind, and the others of the batch are not held back by it.
 class AtomicWriteBatch {
 public:
     explicit AtomicWriteBatch(int language = kEnglish) : m_language(language) {}
@@ -113,6 +114,7 @@ private:
     qsizetype m_bytes = 0;
     int m_language;
 };
+
 // The reason writeFileAtomic gives for the system error `error`.
 QString writeErrorText(int error, int language);
 
