@@ -552,7 +552,7 @@ template <class F> void inParallel(qsizetype count, F f) {
             f(i);
     };
     std::vector<std::thread> threads;
-    for (qsizetype t = 1; t < qMin<qsizetype>(count, 16); ++t)
+    for (qsizetype t = 1; t < qMin<qsizetype>(count, 32); ++t)
         threads.emplace_back(work);
     work();
     for (std::thread& t : threads)
@@ -638,41 +638,47 @@ QStringList AtomicWriteBatch::commit() {
     QList<bool> deviceSynced;
     for (const qsizetype i : std::as_const(firstOnDevice))
         deviceSynced.append(wholeFileSystem && callSyncfs(m_entries[i].fd) == 0);
+    // A file not synced with its file system goes the way writeFileAtomic goes, many
+    // at a time: sync, close, rename, sync its folder.
+    std::atomic_bool renamedOnSynced = false;
     inParallel(n, [&](qsizetype i) {
         Entry& e = m_entries[i];
-        if (!deviceSynced[devices.indexOf(e.device)] && !syncFile(e.fd)) errors[i] = errno;
-    });
-    for (qsizetype i = 0; i < n; ++i) {
-        Entry& e = m_entries[i];
+        const bool synced = deviceSynced[devices.indexOf(e.device)];
+        if (!synced && !syncFile(e.fd)) errors[i] = errno;
         // Some file systems (NFS, quotas) only report a failed write when the file is
         // closed; after a successful sync an interrupted close has nothing left to lose.
         if (callClose(e.fd) != 0 && errors[i] == 0 && errno != EINTR) errors[i] = errno;
         e.fd = -1;
-    }
-    QList<QByteArray> folders;
-    for (qsizetype i = 0; i < n; ++i) {
-        const Entry& e = m_entries[i];
         if (errors[i] == 0 && ::rename(e.temporary.constData(), e.target.constData()) != 0)
             errors[i] = errno;
-        if (errors[i] != 0) {
+        if (errors[i] != 0)
             ::unlink(e.temporary.constData());
-            continue;
-        }
-        const QByteArray folder = e.target.left(e.target.lastIndexOf('/') + 1);
-        if (!folders.contains(folder)) folders.append(folder);
-    }
-    // The renames reach the disk with one more sync of each file system, or else with
-    // a sync of each folder. As for writeFileAtomic a failure here is not the file's:
-    // the folder then shows either the old complete file or the new complete one.
-    bool renamesSynced = wholeFileSystem && !folders.isEmpty();
-    for (const qsizetype i : std::as_const(firstOnDevice)) {
-        if (!renamesSynced) break;
-        const int fd = ::open(m_entries[i].target.constData(), O_RDONLY | O_CLOEXEC);
-        renamesSynced = renamesSynced && fd >= 0 && ::syncfs(fd) == 0;
+        else if (synced)
+            renamedOnSynced = true;
+        else
+            syncFolder(e.target);
+    });
+    // The renames on a synced file system reach the disk with one more sync of it, or
+    // else with a sync of each folder. As for writeFileAtomic a failure here is not the
+    // file's: the folder then shows either the old complete file or the new one.
+    bool renamesSynced = renamedOnSynced;
+    for (qsizetype d = 0; d < devices.size() && renamesSynced; ++d) {
+        if (!deviceSynced[d]) continue;
+        const int fd = ::open(m_entries[firstOnDevice[d]].target.constData(), O_RDONLY | O_CLOEXEC);
+        renamesSynced = fd >= 0 && ::syncfs(fd) == 0;
         if (fd >= 0) ::close(fd);
     }
-    if (!renamesSynced)
+    if (renamedOnSynced && !renamesSynced) {
+        QList<QByteArray> folders;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Entry& e = m_entries[i];
+            const QByteArray folder = e.target.left(e.target.lastIndexOf('/') + 1);
+            if (errors[i] == 0 && deviceSynced[devices.indexOf(e.device)] &&
+                !folders.contains(folder))
+                folders.append(folder);
+        }
         inParallel(folders.size(), [&](qsizetype i) { syncFolder(folders[i] + '.'); });
+    }
     QStringList result;
     result.reserve(n);
     for (const int error : std::as_const(errors))
