@@ -650,6 +650,15 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
         if (!prepareReplacement()) return r;
         replLast = repl.isEmpty() ? -1 : int(static_cast<unsigned char>(repl.back()));
     }
+    // A replacement longer than the term makes the file grow: growing a large buffer on
+    // the way would hold it once more, so room for every occurrence is made up front.
+    qsizetype room = bytes.size() + 64;
+    if (replacing && !positions && repl.size() > tn && n > kLowerWindow) {
+        qsizetype occurrences = 0;
+        for (qsizetype at = findFrom(0); at >= 0; at = findFrom(at + tn))
+            ++occurrences;
+        room += occurrences * (repl.size() - tn);
+    }
     r.matches = scanMatches(h, n, tn, ScanRule{options_.wholeWord, options_.all}, replLast,
                             findFrom, [&](qsizetype m) {
                                 if (!replacing) return false;
@@ -659,7 +668,7 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
                                     return true;
                                 }
                                 if (r.bytes.isEmpty())
-                                    r.bytes.reserve(bytes.size() + repl.size() + 64);
+                                    r.bytes.reserve(qMax(room, bytes.size() + repl.size() + 64));
                                 r.bytes.append(bytes.constData() + copied, m - copied);
                                 r.bytes.append(repl);
                                 copied = m + tn;
