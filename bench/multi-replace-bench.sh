@@ -4,16 +4,20 @@
 #   search only  beside  rg -l -F TERM            (ripgrep; aim: at most 1.5 x)
 #   replace      beside  grep -rlZ TERM | xargs -0 sed -i s/TERM/REPL/g   (aim: at most 1 x)
 # both case-sensitive, each on fresh copies, checks that both replaces give the same
-# files, and prints the peak memory of brelto-cli (/usr/bin/time -v; aim: under 100 MB).
+# files, and prints the peak memory of brelto-cli (/usr/bin/time -v; aim: under 100 MB):
+# searching and replacing in the site, and a diff (--diff) and a replace of the site
+# together with one large file (BIG_MB, default 100 MB, the term on every 50th line).
 #
 # bench/multi-replace-bench.sh [BUILD_DIR]   (default: build; needs brelto-cli)
 # RUNS=N: the best of N runs (default 5). FILES=N: number of files (default 10000).
+# BIG_MB=N: size of the large file (0: leave it out).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 cli=$build/src/brelto-cli
 runs=${RUNS:-5}
 files=${FILES:-10000}
+big_mb=${BIG_MB:-100}
 term=brzmarkterm
 repl=replacedword
 
@@ -101,6 +105,33 @@ cp -r "$tmp/site" "$tmp/a"
 m_search=$(peak "$cli" multi-replace --field EditSearch=$term "$tmp/site")
 m_replace=$(peak "$cli" multi-replace --field EditSearch=$term --field EditReplace=$repl \
   --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a")
+if [ "$big_mb" -gt 0 ]; then
+  # Passed as a file of its own: folder loading passes over files this large.
+  python3 - "$tmp/big.html" "$big_mb" "$term" <<'PY'
+import random, sys
+path, mb, term = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+rnd = random.Random(7)
+words = ("table row cell style class div span image link page text content header footer "
+         "navigation section article paragraph list item").split()
+parts, n, i = ["<!DOCTYPE html>\n<html><head><title>Big</title></head><body>\n"], 0, 0
+while n < mb * 1024 * 1024:
+    line = '<p class="%s">%s</p>\n' % (rnd.choice(words), " ".join(rnd.choice(words) for _ in range(12)))
+    if i % 50 == 0:
+        line = line.replace("<p", '<p data-x="%s"' % term, 1)
+    parts.append(line)
+    n += len(line)
+    i += 1
+parts.append("</body></html>\n")
+with open(path, "w") as f:
+    f.write("".join(parts))
+PY
+  rm -rf "$tmp/a"
+  cp -r "$tmp/site" "$tmp/a"
+  m_diff=$(peak "$cli" multi-replace --diff --field EditSearch=$term --field EditReplace=$repl \
+    --field CheckBoxAll=true "$tmp/site" "$tmp/big.html")
+  m_big=$(peak "$cli" multi-replace --field EditSearch=$term --field EditReplace=$repl \
+    --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a" "$tmp/big.html")
+fi
 
 # row NAME "WALL CPU" "WALL CPU" AIM
 row() {
@@ -112,3 +143,6 @@ printf '%-12s | %9s %9s %7s | %9s %9s %7s | %s\n' run 'wall' 'other' ratio 'cpu'
 row "search only" "$s_cli" "$s_rg" "<= 1.5 x rg -l -F"
 row "replace" "$r_cli" "$r_sed" "<= 1 x grep -rlZ | xargs -0 sed -i"
 echo "peak memory of brelto-cli: search ${m_search} MB, replace ${m_replace} MB (aim: under 100 MB)"
+if [ "$big_mb" -gt 0 ]; then
+  echo "peak memory with a ${big_mb} MB file beside the site: --diff ${m_diff} MB, replace ${m_big} MB"
+fi

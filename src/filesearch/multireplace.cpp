@@ -10,14 +10,19 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -180,14 +185,15 @@ ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
     return r;
 }
 
-// Line starts of a text, found on demand: a preview or diff asks for them in order.
-class LineCounter {
+// Line starts of a text (QStringView or QByteArrayView), found on demand: a preview or
+// diff asks for them in order.
+template <class View> class LineCounter {
 public:
-    explicit LineCounter(QStringView text) : text_(text) {}
+    explicit LineCounter(View text) : text_(text) {}
     // Line number (from 1) of the line holding `pos`; positions must not go back.
     qsizetype lineAt(qsizetype pos) {
         for (; scanned_ < pos && scanned_ < text_.size(); ++scanned_) {
-            const QChar c = text_[scanned_];
+            const auto c = text_[scanned_];
             if (c == u'\n' ||
                 (c == u'\r' && (scanned_ + 1 >= text_.size() || text_[scanned_ + 1] != u'\n'))) {
                 ++line_;
@@ -199,23 +205,23 @@ public:
     qsizetype lineStart() const { return lineStart_; }
 
 private:
-    QStringView text_;
+    View text_;
     qsizetype scanned_ = 0;
     qsizetype line_ = 1;
     qsizetype lineStart_ = 0;
 };
 
 // Start of the line holding `pos`.
-qsizetype lineStartOf(QStringView t, qsizetype pos) {
+template <class View> qsizetype lineStartOf(View t, qsizetype pos) {
     while (pos > 0 && t[pos - 1] != u'\n' && t[pos - 1] != u'\r')
         --pos;
     return pos;
 }
 
 // End of the line holding `pos`, behind its line end (or the end of the text).
-qsizetype lineEndOf(QStringView t, qsizetype pos) {
+template <class View> qsizetype lineEndOf(View t, qsizetype pos) {
     while (pos < t.size()) {
-        const QChar c = t[pos];
+        const auto c = t[pos];
         if (c == u'\n') return pos + 1;
         if (c == u'\r') return pos + 1 < t.size() && t[pos + 1] == u'\n' ? pos + 2 : pos + 1;
         ++pos;
@@ -231,50 +237,58 @@ qsizetype lineContentEnd(QStringView t, qsizetype pos) {
 }
 
 // The lines of `region` as diff lines with `prefix`; each keeps its own line end.
-void appendDiffLines(QByteArray& out, QStringView region, char prefix, qsizetype* count) {
+template <class View, class Utf8>
+void appendDiffLines(QByteArray& out, View region, char prefix, qsizetype* count, Utf8 utf8) {
     qsizetype i = 0;
     *count = 0;
     while (i < region.size()) {
         const qsizetype end = lineEndOf(region, i);
         out.append(prefix);
-        out.append(region.sliced(i, end - i).toUtf8());
-        const QChar last = region[end - 1];
+        out.append(utf8(region.sliced(i, end - i)));
+        const auto last = region[end - 1];
         if (last != u'\n' && last != u'\r') out.append("\n\\ No newline at end of file\n");
         ++*count;
         i = end;
     }
 }
 
-QByteArray unifiedDiff(const QString& path, const QString& oldText, const QString& newText,
-                       const QList<std::array<qsizetype, 4>>& spans) {
-    if (spans.isEmpty()) return {};
-    struct Hunk {
-        qsizetype oldBegin, oldEnd, newBegin, newEnd;
-    };
-    QList<Hunk> hunks;
-    for (const auto& [oldPos, oldLen, newPos, newLen] : spans) {
-        const qsizetype ob = lineStartOf(oldText, oldPos);
-        const qsizetype oe = lineEndOf(oldText, oldPos + oldLen);
-        const Hunk h{ob, oe, newPos - (oldPos - ob), newPos + newLen + (oe - oldPos - oldLen)};
-        if (!hunks.isEmpty() && ob < hunks.back().oldEnd) {
-            hunks.back().oldEnd = h.oldEnd;
-            hunks.back().newEnd = h.newEnd;
-        } else {
-            hunks.append(h);
-        }
-    }
+// The unified diff of `count` replacements in `old` (a QStringView or a QByteArrayView):
+// `edit(i)` gives the position and length of the i-th replaced match and what takes its
+// place, in order and without overlaps; `utf8` turns a piece of the text into UTF-8. Only
+// the lines that change are copied, a hunk at a time, never the whole changed text.
+template <class View, class Edit, class Utf8>
+QByteArray unifiedDiff(const QString& path, View old, qsizetype count, Edit edit, Utf8 utf8) {
+    if (count == 0) return {};
+    using Owned = std::conditional_t<std::is_same_v<View, QStringView>, QString, QByteArray>;
     const QByteArray name = path.toUtf8();
     QByteArray out = "--- " + name + "\n+++ " + name + "\n";
-    LineCounter oldLines(oldText);
+    LineCounter<View> oldLines(old);
     qsizetype delta = 0;
-    for (const Hunk& h : hunks) {
-        const qsizetype oldLine = oldLines.lineAt(h.oldBegin);
+    for (qsizetype first = 0; first < count;) {
+        const auto [pos, len, with] = edit(first);
+        const qsizetype begin = lineStartOf(old, pos);
+        qsizetype end = lineEndOf(old, pos + len);
+        qsizetype last = first + 1;
+        // A replacement on a line the hunk already holds belongs to the hunk.
+        for (; last < count; ++last) {
+            const auto [p, l, w] = edit(last);
+            if (lineStartOf(old, p) >= end) break;
+            end = lineEndOf(old, p + l);
+        }
+        Owned now;
+        qsizetype copied = begin;
+        for (qsizetype k = first; k < last; ++k) {
+            const auto [p, l, w] = edit(k);
+            now.append(old.sliced(copied, p - copied));
+            now.append(w);
+            copied = p + l;
+        }
+        now.append(old.sliced(copied, end - copied));
+        const qsizetype oldLine = oldLines.lineAt(begin);
         QByteArray body;
         qsizetype oldCount = 0, newCount = 0;
-        appendDiffLines(body, QStringView(oldText).sliced(h.oldBegin, h.oldEnd - h.oldBegin), '-',
-                        &oldCount);
-        appendDiffLines(body, QStringView(newText).sliced(h.newBegin, h.newEnd - h.newBegin), '+',
-                        &newCount);
+        appendDiffLines(body, old.sliced(begin, end - begin), '-', &oldCount, utf8);
+        appendDiffLines(body, View(now), '+', &newCount, utf8);
         const qsizetype newLine = oldLine + delta;
         // An empty range names the line in front of it.
         out += "@@ -" + QByteArray::number(oldCount ? oldLine : oldLine - 1) + ',' +
@@ -282,6 +296,7 @@ QByteArray unifiedDiff(const QString& path, const QString& oldText, const QStrin
                QByteArray::number(newCount ? newLine : newLine - 1) + ',' +
                QByteArray::number(newCount) + " @@\n" + body;
         delta += newCount - oldCount;
+        first = last;
     }
     return out;
 }
@@ -289,36 +304,62 @@ QByteArray unifiedDiff(const QString& path, const QString& oldText, const QStrin
 } // namespace
 
 std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error) {
-    const ReadResult checked = decodeText(bytes);
-    if (!checked.ok) {
-        if (error) *error = checked.error;
+    // Decoded once, as Open decodes, but without Open's CR LF copy of the text. What
+    // Open refuses is refused with Open's reason, which costs a second decoding only
+    // on the way out.
+    const auto refused = [&]() -> std::optional<RawText> {
+        if (error) *error = decodeText(bytes).error;
         return std::nullopt;
-    }
+    };
+    if (bytes.size() > kMaxFileSize) return refused();
     RawText raw;
-    raw.format = checked.format;
-    switch (raw.format.encoding) {
-    case Encoding::Utf8: {
+    TextFormat& format = raw.format;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        format.bom = true;
+        const QByteArrayView body = QByteArrayView(bytes).sliced(3);
+        if (body.contains('\0')) return refused();
         QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-        raw.text = dec(raw.format.bom ? bytes.sliced(3) : bytes);
-        break;
-    }
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE: {
-        const bool be = raw.format.encoding == Encoding::Utf16BE;
+        raw.text = dec(body);
+        if (dec.hasError()) return refused();
+    } else if (hasUtf16Mark(bytes)) {
+        const bool be = bytes.at(0) == '\xFE';
+        format.encoding = be ? Encoding::Utf16BE : Encoding::Utf16LE;
+        format.bom = true;
+        if (bytes.size() % 2 != 0) return refused();
         const qsizetype n = (bytes.size() - 2) / 2;
         raw.text.resize(n);
+        QChar* dst = raw.text.data();
         const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
         for (qsizetype i = 0; i < n; ++i, src += 2)
-            raw.text[i] =
+            dst[i] =
                 QChar(be ? char16_t((src[0] << 8) | src[1]) : char16_t((src[1] << 8) | src[0]));
-        break;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (dst[i].isHighSurrogate() && i + 1 < n && dst[i + 1].isLowSurrogate())
+                ++i;
+            else if (dst[i].isSurrogate() || dst[i].unicode() == 0)
+                return refused();
+        }
+    } else {
+        if (std::memchr(bytes.constData(), 0, size_t(bytes.size()))) return refused();
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+        raw.text = dec(bytes);
+        if (dec.hasError()) {
+            format.encoding = Encoding::Windows1252;
+            raw.text = QString();
+            raw.text = decodeWindows1252(bytes);
+        }
     }
-    case Encoding::Windows1252:
-        raw.text = decodeWindows1252(bytes);
-        break;
-    case Encoding::Named: // reading never names a charset
-        break;
+    // The style of the first line end, LF when there is none; a lone CR counts as LF.
+    const QStringView all = raw.text;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] == u'\r' || all[i] == u'\n') {
+            format.lineEnd = all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n'
+                                 ? LineEnd::CrLf
+                                 : LineEnd::Lf;
+            break;
+        }
     }
     const QStringView t = raw.text;
     if (raw.format.lineEnd == LineEnd::Lf) {
@@ -411,7 +452,8 @@ std::optional<Matcher> Matcher::make(const SearchOptions& options, QString* erro
 }
 
 Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing, bool wantChanges,
-                                            const QSet<qsizetype>* excluded) const {
+                                            const QSet<qsizetype>* excluded, bool wantText,
+                                            bool wantEdits) const {
     TextOutcome r;
     // The file's own line-end style for line breaks in the fields (CR LF text keeps CR LF).
     const qsizetype firstBreak = [&] {
@@ -426,13 +468,13 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
     const QString repl =
         lfStyle && hasLineBreak(replacement_) ? withLineEnds(replacement_, u"\n") : replacement_;
     qsizetype copied = 0;
-    LineCounter lines(text);
+    LineCounter<QStringView> lines(text);
     const auto record = [&](qsizetype m, qsizetype len, const QString& with) {
         if (!wantChanges) return;
         MatchChange c;
         c.offset = m;
         c.line = lines.lineAt(m);
-        const qsizetype ls = lineStartOf(text, m);
+        const qsizetype ls = lineStartOf(QStringView(text), m);
         const qsizetype le = lineContentEnd(text, m + len);
         // A minified page is one long line: a preview of its every match would hold
         // that line twice per match. Each change keeps only some context around it.
@@ -450,9 +492,14 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
     };
     const auto replaceAt = [&](qsizetype m, qsizetype len, const QString& with) {
         if (!replacing || (excluded && excluded->contains(m))) return false;
-        r.text.append(QStringView(text).sliced(copied, m - copied));
-        r.spans.append({m, len, r.text.size(), with.size()});
-        r.text.append(with);
+        if (wantText) {
+            r.text.append(QStringView(text).sliced(copied, m - copied));
+            r.text.append(with);
+        }
+        if (wantEdits) {
+            r.edits.append({m, len});
+            r.inserted.append(with);
+        }
         copied = m + len;
         ++r.replaced;
         return true;
@@ -489,27 +536,50 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
             if (!options_.all) break;
         }
     } else if (!term.isEmpty()) {
-        QString lowered;
-        QStringView hay = text;
-        if (!options_.matchCase) {
-            lowered = asciiLower(text);
-            hay = lowered;
-        }
+        // Without matchCase the search runs over a lower-case copy made a piece at a
+        // time, so that a large text is not held twice; the neighbour test reads the
+        // text itself, which lower case does not make more or less of a word.
+        const QStringView all = text;
+        const qsizetype n = all.size();
+        const qsizetype tn = term.size();
+        QString window;
+        qsizetype winStart = 0, winEnd = 0;
+        const auto findFrom = [&](qsizetype from) -> qsizetype {
+            if (options_.matchCase) return from + tn > n ? -1 : all.indexOf(term, from);
+            while (from + tn <= n) {
+                if (from < winStart || from + tn > winEnd) {
+                    winStart = from;
+                    winEnd = qMin(n, from + kLowerWindow + tn);
+                    window = asciiLower(all.sliced(winStart, winEnd - winStart));
+                }
+                const qsizetype at = QStringView(window).indexOf(term, from - winStart);
+                if (at >= 0) return winStart + at;
+                if (winEnd == n) return -1;
+                from = winEnd - tn + 1;
+            }
+            return -1;
+        };
         const int replLast = repl.isEmpty() ? -1 : int(repl.back().unicode());
-        r.matches = scanMatches(
-            hay.utf16(), hay.size(), term.size(), ScanRule{options_.wholeWord, options_.all},
-            replLast, [&](qsizetype from) { return hay.indexOf(term, from); },
-            [&](qsizetype m) {
-                record(m, term.size(), repl);
-                return replaceAt(m, term.size(), repl);
-            });
+        r.matches = scanMatches(all.utf16(), n, tn, ScanRule{options_.wholeWord, options_.all},
+                                replLast, findFrom, [&](qsizetype m) {
+                                    record(m, term.size(), repl);
+                                    return replaceAt(m, term.size(), repl);
+                                });
     }
-    if (r.replaced > 0) r.text.append(QStringView(text).sliced(copied));
+    if (r.replaced > 0 && wantText) r.text.append(QStringView(text).sliced(copied));
     return r;
 }
 
+bool Matcher::replacementFits(const TextFormat& format) const {
+    // A pattern's replacement is its literal text plus groups of the file's own text.
+    bool lossy = false;
+    encodeRaw(replacement_, format, &lossy);
+    return !lossy;
+}
+
 std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& bytes,
-                                                             bool replacing) const {
+                                                             bool replacing,
+                                                             QList<qsizetype>* positions) const {
     if (termBytes_.isEmpty() || bytes.startsWith("\xEF\xBB\xBF") || hasUtf16Mark(bytes))
         return std::nullopt;
     BytesOutcome r;
@@ -583,111 +653,122 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
         if (!prepareReplacement()) return r;
         replLast = repl.isEmpty() ? -1 : int(static_cast<unsigned char>(repl.back()));
     }
+    // A replacement longer than the term makes the file grow: growing a large buffer on
+    // the way would hold it once more, so room for every occurrence is made up front.
+    qsizetype room = bytes.size() + 64;
+    if (replacing && !positions && repl.size() > tn && n > kLowerWindow) {
+        qsizetype occurrences = 0;
+        for (qsizetype at = findFrom(0); at >= 0; at = findFrom(at + tn))
+            ++occurrences;
+        room += occurrences * (repl.size() - tn);
+    }
     r.matches = scanMatches(h, n, tn, ScanRule{options_.wholeWord, options_.all}, replLast,
                             findFrom, [&](qsizetype m) {
                                 if (!replacing) return false;
+                                ++r.replaced;
+                                if (positions) {
+                                    positions->append(m);
+                                    return true;
+                                }
                                 if (r.bytes.isEmpty())
-                                    r.bytes.reserve(bytes.size() + repl.size() + 64);
+                                    r.bytes.reserve(qMax(room, bytes.size() + repl.size() + 64));
                                 r.bytes.append(bytes.constData() + copied, m - copied);
                                 r.bytes.append(repl);
                                 copied = m + tn;
-                                ++r.replaced;
                                 return true;
                             });
-    if (r.replaced > 0) r.bytes.append(bytes.constData() + copied, bytes.size() - copied);
+    if (r.replaced > 0 && !positions)
+        r.bytes.append(bytes.constData() + copied, bytes.size() - copied);
+    r.replacement = repl;
+    r.termLength = tn;
     return r;
 }
 
 namespace {
 
-// Writes changed files on a few threads while the run reads and searches the next
-// ones. Each write is atomic and synced on its own; running several at once lets the
-// file system commit them together instead of one after another. At most `kInFlight`
-// files and about `kBytesInFlight` bytes wait, so memory does not grow with the number
-// of files.
-class Writers {
-public:
-    struct Job {
-        QString path;
-        QByteArray bytes;
-        bool done = false;
-        Problem problem = Problem::None;
-        QString detail;
+// Writes the changed files in batches. A file's new bytes go into a temporary file
+// beside it as soon as the run has them; a batch that is full, or has waited long
+// enough, is put on disk on a thread of its own while the run goes on with the next
+// files, so that the disk is waited for a few times per run instead of once per file.
+// At most one batch is being put on disk and one filled at a time, so memory and open
+// files do not grow with the number of files.
+class BatchWriter {
+    struct Batch {
+        AtomicWriteBatch files;
+        QStringList outcome; // per staged file: "" written, else why not
+        std::atomic_bool done = false;
     };
 
-    ~Writers() {
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
+public:
+    struct Ticket {
+        std::shared_ptr<Batch> batch;
+        qsizetype index = 0;
+    };
+
+    ~BatchWriter() {
+        flush();
+        if (committer_.joinable()) committer_.join();
+    }
+
+    // "" and the file's ticket, or why its new bytes could not be staged (the file is
+    // then untouched).
+    QString stage(const QString& path, const QByteArray& bytes, Ticket* ticket) {
+        if (!filling_) {
+            filling_ = std::make_shared<Batch>();
+            started_ = std::chrono::steady_clock::now();
         }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
+        if (QString e = filling_->files.stage(path, bytes); !e.isEmpty()) return e;
+        *ticket = {filling_, filling_->files.count() - 1};
+        if (filling_->files.count() >= maxFiles() || filling_->files.stagedBytes() >= kBytes)
+            flush();
+        return {};
     }
 
-    std::shared_ptr<Job> submit(const QString& path, QByteArray bytes) {
-        auto job = std::make_shared<Job>();
-        job->path = path;
-        job->bytes = std::move(bytes);
-        std::lock_guard lock(mutex_);
-        if (threads_.empty())
-            for (int i = 0; i < kThreads; ++i)
-                threads_.emplace_back([this] { work(); });
-        queue_.push_back(job);
-        wake_.notify_one();
-        return job;
+    // Hands the batch being filled on when it has waited long enough, so that progress
+    // and results do not lag behind a run that finds few files to change.
+    void poll() {
+        if (filling_ && std::chrono::steady_clock::now() - started_ > kMaxWait) flush();
     }
 
-    void wait(const Job& job) {
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return job.done; });
-    }
-    bool isDone(const Job& job) {
-        std::lock_guard lock(mutex_);
-        return job.done;
+    bool isDone(const Ticket& t) const { return t.batch->done.load(std::memory_order_acquire); }
+
+    // What became of the ticket's file, once it is on disk (or failed).
+    QString wait(const Ticket& t) {
+        if (t.batch == filling_) flush();
+        if (!isDone(t) && committer_.joinable()) committer_.join();
+        return t.batch->outcome.value(t.index);
     }
 
-    static constexpr int kThreads = 32;
-    static constexpr int kInFlight = 64;
-    static constexpr qsizetype kBytesInFlight = qsizetype(32) * 1024 * 1024;
+    static constexpr qsizetype kFiles = 256;
+    static constexpr qsizetype kBytes = qsizetype(16) * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kMaxWait{250};
 
 private:
-    void work() {
-        while (true) {
-            std::shared_ptr<Job> job;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            Problem problem = Problem::None;
-            QString detail;
-            const QByteArray native = QFile::encodeName(job->path);
-            if (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
-                problem = Problem::ReadOnly;
-            } else if (QString e = writeFileAtomic(job->path, job->bytes); !e.isEmpty()) {
-                problem = Problem::WriteFailed;
-                detail = e;
-            }
-            {
-                std::lock_guard lock(mutex_);
-                job->problem = problem;
-                job->detail = detail;
-                job->bytes.clear();
-                job->done = true;
-            }
-            finished_.notify_all();
-        }
+    // Each staged file holds an open descriptor until its batch is on disk: two batches
+    // stay well inside the process's limit, whatever it is.
+    static qsizetype maxFiles() {
+        static const qsizetype n = [] {
+            struct rlimit limit {};
+            if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+                return kFiles;
+            return std::clamp<qsizetype>((qsizetype(limit.rlim_cur) - 64) / 4, 1, kFiles);
+        }();
+        return n;
     }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
-    std::deque<std::shared_ptr<Job>> queue_;
-    std::vector<std::thread> threads_;
-    bool quit_ = false;
+    void flush() {
+        if (!filling_) return;
+        if (committer_.joinable()) committer_.join();
+        committer_ = std::thread([batch = std::move(filling_)] {
+            batch->outcome = batch->files.commit();
+            batch->done.store(true, std::memory_order_release);
+        });
+        filling_.reset();
+    }
+
+    std::shared_ptr<Batch> filling_;
+    std::chrono::steady_clock::time_point started_;
+    std::thread committer_;
 };
 
 // Reads the files of a run a little ahead on a few threads, so that waiting for the
@@ -785,43 +866,41 @@ RunResult runFiles(const RunRequest& request) {
     // Files are reported in the order of the list, each once its write (if any) ended.
     struct Pending {
         FileReport report;
-        std::shared_ptr<Writers::Job> write;
+        std::optional<BatchWriter::Ticket> write;
         QByteArray before;  // for undo
         QByteArray written; // digest, for undo
-        qsizetype size = 0; // of what is being written, and of `before`
     };
     std::deque<Pending> pending;
-    qsizetype bytesInFlight = 0;
-    Writers writers;
+    BatchWriter writer;
     bool stop = false;
     bool stopReported = false;
+    // A file that was not written is left as it was: its matches are not counted as done,
+    // and it ends the run.
+    const auto notWritten = [&](FileReport& report, Problem problem, const QString& detail) {
+        report.problem = problem;
+        report.detail = detail;
+        report.stopsRun = true;
+        result.matchCount -= report.matches;
+        --result.filesMatched;
+        report.matches = 0;
+        result.stopped = true;
+        stop = true;
+    };
     const auto settle = [&](bool all) {
+        if (!all) writer.poll();
         while (!pending.empty()) {
             Pending& p = pending.front();
             if (p.write) {
-                if (!all && pending.size() <= size_t(Writers::kInFlight) &&
-                    bytesInFlight <= Writers::kBytesInFlight && !writers.isDone(*p.write))
-                    return;
-                writers.wait(*p.write);
-                bytesInFlight -= p.size;
-                if (p.write->problem != Problem::None) {
-                    // A file that could not be written is left as it was: its matches
-                    // are not counted as done.
-                    p.report.problem = p.write->problem;
-                    p.report.detail = p.write->detail;
-                    p.report.stopsRun = true;
-                    result.matchCount -= p.report.matches;
-                    --result.filesMatched;
-                    p.report.matches = 0;
-                    result.stopped = true;
-                    stop = true;
+                if (!all && !writer.isDone(*p.write)) return;
+                if (const QString e = writer.wait(*p.write); !e.isEmpty()) {
+                    notWritten(p.report, Problem::WriteFailed, e);
                 } else {
                     p.report.written = true;
                     ++result.filesWritten;
                     if (request.keepUndo) result.undo.append({p.report.path, p.before, p.written});
                 }
             }
-            // Writes already under way when one failed may fail too: one file ends the run.
+            // Writes already staged when one failed may fail too: one file ends the run.
             if (p.report.stopsRun) {
                 p.report.stopsRun = !stopReported;
                 stopReported = true;
@@ -892,15 +971,34 @@ RunResult runFiles(const RunRequest& request) {
 
         QByteArray newBytes;
         qsizetype replaced = 0;
-        const bool needText = request.collectChanges || request.unifiedDiff ||
-                              (choice && !choice->excluded.isEmpty());
+        const bool dry = request.dryRun;
+        // A diff of a run that also writes takes the text's way, which gives both.
+        const bool needText = request.collectChanges || (choice && !choice->excluded.isEmpty()) ||
+                              (request.unifiedDiff && !dry);
         std::optional<Matcher::BytesOutcome> fast;
-        if (!needText) fast = matcher->replaceInBytes(bytes, replacing);
+        QList<qsizetype> positions;
+        if (!needText) fast = matcher->replaceInBytes(bytes, replacing, dry ? &positions : nullptr);
         if (fast) {
             report.problem = fast->problem;
             report.matches = fast->matches;
             replaced = fast->replaced;
             newBytes = std::move(fast->bytes);
+            if (replaced > 0 && request.unifiedDiff && report.problem == Problem::None) {
+                const QByteArrayView with = fast->replacement;
+                const qsizetype length = fast->termLength;
+                const auto edit = [&](qsizetype i) {
+                    return std::tuple{positions[i], length, with};
+                };
+                // Lines of a Windows-1252 file are shown in UTF-8, as the text's way shows them.
+                report.unifiedDiff =
+                    isValidUtf8(bytes)
+                        ? unifiedDiff(path, QByteArrayView(bytes), positions.size(), edit,
+                                      [](QByteArrayView v) { return v.toByteArray(); })
+                        : unifiedDiff(path, QByteArrayView(bytes), positions.size(), edit,
+                                      [](QByteArrayView v) {
+                                          return decodeWindows1252(v.toByteArray()).toUtf8();
+                                      });
+            }
         } else {
             QString error;
             std::optional<RawText> raw = decodeRaw(bytes, &error);
@@ -912,21 +1010,35 @@ RunResult runFiles(const RunRequest& request) {
             } else if (raw->mixedLineEnds && hasLineBreak(request.options.search)) {
                 report.problem = Problem::MixedLineEnds;
             } else {
-                Matcher::TextOutcome t =
-                    matcher->replaceInText(raw->text, replacing, request.collectChanges,
-                                           choice ? &choice->excluded : nullptr);
+                // From here on the text is all the file is needed as, unless undo keeps
+                // its bytes: a large file is not held twice.
+                if (dry || !request.keepUndo) read.bytes = QByteArray();
+                Matcher::TextOutcome t = matcher->replaceInText(
+                    raw->text, replacing, request.collectChanges,
+                    choice ? &choice->excluded : nullptr, !dry, request.unifiedDiff);
                 report.matches = t.matches;
                 report.changes = std::move(t.changes);
                 replaced = t.replaced;
                 if (replaced > 0) {
                     bool lossy = false;
-                    newBytes = encodeRaw(t.text, raw->format, &lossy);
+                    if (dry) {
+                        lossy = !matcher->replacementFits(raw->format);
+                    } else {
+                        newBytes = encodeRaw(t.text, raw->format, &lossy);
+                        t.text = QString();
+                    }
                     if (lossy) {
                         report.problem = Problem::CannotEncode;
                         newBytes.clear();
                         replaced = 0;
                     } else if (request.unifiedDiff) {
-                        report.unifiedDiff = unifiedDiff(path, raw->text, t.text, t.spans);
+                        const auto edit = [&](qsizetype i) {
+                            return std::tuple{t.edits[i][0], t.edits[i][1],
+                                              QStringView(t.inserted[i])};
+                        };
+                        report.unifiedDiff =
+                            unifiedDiff(path, QStringView(raw->text), t.edits.size(), edit,
+                                        [](QStringView v) { return v.toUtf8(); });
                     }
                 }
             }
@@ -943,13 +1055,19 @@ RunResult runFiles(const RunRequest& request) {
         if (report.matches > 0) ++result.filesMatched;
 
         if (replaced > 0 && !request.dryRun) {
-            if (request.keepUndo) {
-                item.before = bytes;
-                item.written = digestOf(newBytes);
+            const QByteArray native = QFile::encodeName(path);
+            BatchWriter::Ticket ticket;
+            if (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+                notWritten(report, Problem::ReadOnly, {});
+            } else if (const QString e = writer.stage(path, newBytes, &ticket); !e.isEmpty()) {
+                notWritten(report, Problem::WriteFailed, e);
+            } else {
+                if (request.keepUndo) {
+                    item.before = bytes;
+                    item.written = digestOf(newBytes);
+                }
+                item.write = std::move(ticket);
             }
-            item.size = newBytes.size() + 2 * bytes.size();
-            bytesInFlight += item.size;
-            item.write = writers.submit(path, std::move(newBytes));
         }
         finish();
     }

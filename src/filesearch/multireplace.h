@@ -125,25 +125,37 @@ public:
 
     // The in-memory rule on one text (UTF-16, its own line ends): the text replacing
     // one match after another gives. `excluded` offsets are matches left unreplaced.
+    // Without `wantText` the changed text is not built (a preview or a diff needs only
+    // what changes); with `wantEdits` each replacement is listed.
     struct TextOutcome {
         QString text;
         qsizetype matches = 0;
         qsizetype replaced = 0;
         QList<MatchChange> changes;
-        QList<std::array<qsizetype, 4>> spans; // old pos, old len, new pos, new len
+        QList<std::array<qsizetype, 2>> edits; // position and length of each replaced match
+        QList<QString> inserted;               // what took the place of each
     };
     TextOutcome replaceInText(const QString& text, bool replacing, bool wantChanges = false,
-                              const QSet<qsizetype>* excluded = nullptr) const;
+                              const QSet<qsizetype>* excluded = nullptr, bool wantText = true,
+                              bool wantEdits = false) const;
+    // Whether a file in `format` can hold every replacement (the rest of a changed file
+    // is its own text, which it always can).
+    bool replacementFits(const TextFormat& format) const;
 
     // The same on the bytes of a file, where that gives the same result (a plain
     // search text in a file without a UTF-16 mark); empty when it does not apply.
+    // With `positions` the new content is not built: the position of every replaced
+    // match is listed instead, and `replacement` holds the bytes put in each one's place.
     struct BytesOutcome {
         qsizetype matches = 0;
         qsizetype replaced = 0;
         QByteArray bytes; // the new content when something was replaced
+        QByteArray replacement;
+        qsizetype termLength = 0; // of the search text in bytes
         Problem problem = Problem::None;
     };
-    std::optional<BytesOutcome> replaceInBytes(const QByteArray& bytes, bool replacing) const;
+    std::optional<BytesOutcome> replaceInBytes(const QByteArray& bytes, bool replacing,
+                                               QList<qsizetype>* positions = nullptr) const;
 
 private:
     SearchOptions options_;

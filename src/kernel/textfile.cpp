@@ -6,12 +6,15 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace brelto {
 namespace {
@@ -652,6 +655,184 @@ QString writeFileAtomic(const QString& path, const QByteArray& bytes, int langua
     }
     syncFolder(target);
     return {};
+}
+
+namespace {
+
+int callSyncfs(int fd) {
+    const auto& f = activeWriteCalls().syncfs;
+    return f ? f(fd) : ::syncfs(fd);
+}
+
+// Bytes the system has waiting to be written, whoever wrote them; -1 when unknown.
+qint64 dirtyBytes() {
+    const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    QByteArray info;
+    const int error = readToEnd(fd, 8192, 1 << 20, &info);
+    ::close(fd);
+    if (error) return -1;
+    qint64 total = 0;
+    for (const QByteArray& line : info.split('\n')) {
+        if (!line.startsWith("Dirty:") && !line.startsWith("Writeback:")) continue;
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        total += parts.value(1).toLongLong() * 1024; // in kB
+    }
+    return total;
+}
+
+// Runs `f(i)` for every i below `count` on a few threads, so that the waits for the
+// disk overlap and the file system can commit them together.
+template <class F> void inParallel(qsizetype count, F f) {
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i = next++; i < count; i = next++)
+            f(i);
+    };
+    std::vector<std::thread> threads;
+    for (qsizetype t = 1; t < qMin<qsizetype>(count, 32); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+}
+
+} // namespace
+
+AtomicWriteBatch::~AtomicWriteBatch() {
+    discard();
+}
+
+QString AtomicWriteBatch::stage(const QString& path, const QByteArray& bytes) {
+    const int language = m_language;
+    const QByteArray target = QFile::encodeName(resolveLinks(path));
+    struct stat st {};
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (!exists && errno != ENOENT) return writeErrorText(errno, language);
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return tr2(language, QStringLiteral("Das ist ein Ordner, keine Datei."),
+                       QStringLiteral("It is a folder, not a file."));
+        if (!S_ISREG(st.st_mode))
+            return tr2(language,
+                       QStringLiteral("Das ist keine gewöhnliche Datei (sondern ein Gerät, eine "
+                                      "Pipe oder ein Socket)."),
+                       QStringLiteral("It is not a regular file (a device, pipe or socket)."));
+        if (::access(target.constData(), W_OK) != 0)
+            return errno == EACCES
+                       ? tr2(language, QStringLiteral("Die Datei ist schreibgeschützt."),
+                             QStringLiteral("The file is read-only."))
+                       : writeErrorText(errno, language);
+    }
+    Entry entry;
+    entry.target = target;
+    for (int attempt = 0; attempt < 100 && entry.fd < 0; ++attempt) {
+        entry.temporary = temporaryName(target);
+        entry.fd = ::open(entry.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          exists ? 0600 : 0666);
+        if (entry.fd < 0 && errno != EEXIST) return writeErrorText(errno, language);
+    }
+    if (entry.fd < 0) return writeErrorText(EEXIST, language);
+    // As writeFileAtomic: the owner first, then the mode; a file system without them
+    // keeps its own.
+    if (exists) {
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            ::fchown(entry.fd, st.st_uid, st.st_gid) != 0) {
+        }
+        if (::fchmod(entry.fd, st.st_mode & 07777) != 0) {
+        }
+    }
+    struct stat written {};
+    if (::fstat(entry.fd, &written) == 0) entry.device = written.st_dev;
+    if (!writeAll(entry.fd, bytes.constData(), bytes.size())) {
+        const int error = errno;
+        callClose(entry.fd);
+        ::unlink(entry.temporary.constData());
+        return writeErrorText(error, language);
+    }
+    m_entries.append(entry);
+    m_bytes += bytes.size();
+    return {};
+}
+
+QStringList AtomicWriteBatch::commit() {
+    const qsizetype n = m_entries.size();
+    QList<int> errors(n, 0);
+    // One sync of each file system holding a staged file puts all of them on disk at
+    // once: a sync per file would wait for the disk (and flush its cache) once per
+    // file. That sync also writes what other programs have waiting, though: when that
+    // is much, or the sync fails, each file is synced on its own (several at a time),
+    // which also tells a failure for the file it belongs to.
+    const qint64 others = dirtyBytes() - m_bytes;
+    const bool wholeFileSystem = others >= -m_bytes && others < kOthersDirtyLimit;
+    QList<dev_t> devices;
+    QList<qsizetype> firstOnDevice;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!devices.contains(m_entries[i].device)) {
+            devices.append(m_entries[i].device);
+            firstOnDevice.append(i);
+        }
+    }
+    QList<bool> deviceSynced;
+    for (const qsizetype i : std::as_const(firstOnDevice))
+        deviceSynced.append(wholeFileSystem && callSyncfs(m_entries[i].fd) == 0);
+    // A file not synced with its file system goes the way writeFileAtomic goes, many
+    // at a time: sync, close, rename, sync its folder.
+    std::atomic_bool renamedOnSynced = false;
+    inParallel(n, [&](qsizetype i) {
+        Entry& e = m_entries[i];
+        const bool synced = deviceSynced[devices.indexOf(e.device)];
+        if (!synced && !syncFile(e.fd)) errors[i] = errno;
+        // Some file systems (NFS, quotas) only report a failed write when the file is
+        // closed; after a successful sync an interrupted close has nothing left to lose.
+        if (callClose(e.fd) != 0 && errors[i] == 0 && errno != EINTR) errors[i] = errno;
+        e.fd = -1;
+        if (errors[i] == 0 && ::rename(e.temporary.constData(), e.target.constData()) != 0)
+            errors[i] = errno;
+        if (errors[i] != 0)
+            ::unlink(e.temporary.constData());
+        else if (synced)
+            renamedOnSynced = true;
+        else
+            syncFolder(e.target);
+    });
+    // The renames on a synced file system reach the disk with one more sync of it, or
+    // else with a sync of each folder. As for writeFileAtomic a failure here is not the
+    // file's: the folder then shows either the old complete file or the new one.
+    bool renamesSynced = renamedOnSynced;
+    for (qsizetype d = 0; d < devices.size() && renamesSynced; ++d) {
+        if (!deviceSynced[d]) continue;
+        const int fd = ::open(m_entries[firstOnDevice[d]].target.constData(), O_RDONLY | O_CLOEXEC);
+        renamesSynced = fd >= 0 && ::syncfs(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    if (renamedOnSynced && !renamesSynced) {
+        QList<QByteArray> folders;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Entry& e = m_entries[i];
+            const QByteArray folder = e.target.left(e.target.lastIndexOf('/') + 1);
+            if (errors[i] == 0 && deviceSynced[devices.indexOf(e.device)] &&
+                !folders.contains(folder))
+                folders.append(folder);
+        }
+        inParallel(folders.size(), [&](qsizetype i) { syncFolder(folders[i] + '.'); });
+    }
+    QStringList result;
+    result.reserve(n);
+    for (const int error : std::as_const(errors))
+        result.append(error == 0 ? QString() : writeErrorText(error, m_language));
+    m_entries.clear();
+    m_bytes = 0;
+    return result;
+}
+
+void AtomicWriteBatch::discard() {
+    for (const Entry& e : std::as_const(m_entries)) {
+        if (e.fd >= 0) ::close(e.fd);
+        ::unlink(e.temporary.constData());
+    }
+    m_entries.clear();
+    m_bytes = 0;
 }
 
 } // namespace brelto

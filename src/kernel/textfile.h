@@ -3,6 +3,7 @@
 #include "kernel/language.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -78,6 +79,51 @@ enum class NewFileMode {
 // reason in `language` (the system's, such as "No space left on device"), or "".
 QString writeFileAtomic(const QString& path, const QByteArray& bytes, int language = kEnglish,
                         NewFileMode newFileMode = NewFileMode::Umask);
+// Writes many files as writeFileAtomic writes one, but puts them on disk together: a
+// run that changes a thousand files then waits for the disk a few times instead of
+// twice per file. stage() writes the new bytes of a file into a temporary file beside
+// it; commit() syncs every staged file (with one sync of the file system, or file by
+// file when other programs have much waiting to be written), then renames each over
+// its target, then syncs the folders. A target is never replaced before its new bytes
+// are on disk; a file that fails at any step keeps its old content and leaves no
+// temporary file behind, and the others of the batch are not held back by it.
+class AtomicWriteBatch {
+public:
+    explicit AtomicWriteBatch(int language = kEnglish) : m_language(language) {}
+    // What is staged and not committed is discarded.
+    ~AtomicWriteBatch();
+    AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+    AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+    // The new bytes of `path` (a symbolic link is followed, as writeFileAtomic does) in
+    // a temporary file beside it. "" when staged; otherwise the reason, as writeFileAtomic
+    // gives it, and nothing of this file is left.
+    QString stage(const QString& path, const QByteArray& bytes);
+    qsizetype count() const { return m_entries.size(); }
+    qsizetype stagedBytes() const { return m_bytes; }
+    // Puts every staged file in place. One entry per stage() that succeeded, in that
+    // order: "" when that file now holds its new bytes, else why it still holds its old.
+    // The batch is empty afterwards.
+    QStringList commit();
+    // Removes every temporary file; no target is touched.
+    void discard();
+
+    // Data other programs have waiting to be written up to which a batch syncs whole
+    // file systems rather than file by file.
+    static constexpr qint64 kOthersDirtyLimit = qint64(64) * 1024 * 1024;
+
+private:
+    struct Entry {
+        QByteArray target;
+        QByteArray temporary;
+        int fd = -1;
+        dev_t device = 0;
+    };
+    QList<Entry> m_entries;
+    qsizetype m_bytes = 0;
+    int m_language;
+};
+
 // The reason writeFileAtomic gives for the system error `error`.
 QString writeErrorText(int error, int language);
 
@@ -88,6 +134,7 @@ struct FileWriteCalls {
     std::function<ssize_t(int fd, const char* data, size_t size)> write;
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
+    std::function<int(int fd)> syncfs; // the file system an AtomicWriteBatch is put on
 };
 // Puts `calls` in place for as long as it lives.
 class ScopedFileWriteCalls {

@@ -225,7 +225,8 @@ TEST(MultiReplaceFiles, AFailedWriteLeavesTheFileAndEndsTheRun) {
     EXPECT_TRUE(messages.join(u'|').contains(QStringLiteral("Cannot save file: ") + large));
     EXPECT_TRUE(messages.contains(
         QStringLiteral("The run stopped at this file; the files before it are done.")));
-    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files).size(), 3); // no temporary left
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden).size(),
+              3); // no temporary left
 }
 
 TEST(MultiReplaceFiles, UndoTakesBackWhatWasNotChangedSince) {
@@ -251,8 +252,9 @@ TEST(MultiReplaceFiles, UndoTakesBackWhatWasNotChangedSince) {
 TEST(MultiReplaceFiles, CancelStopsBeforeTheNextFile) {
     Folder dir;
     QStringList files;
-    // More files than the run writes at once, so that it reports some before the end.
-    for (int i = 0; i < 100; ++i)
+    // More files than two batches of writes, so that it reports some before the end.
+    constexpr int kCount = 600;
+    for (int i = 0; i < kCount; ++i)
         files << dir.write(QStringLiteral("f%1.html").arg(i), "term");
     std::atomic_bool cancel = false;
     RunRequest req;
@@ -266,10 +268,11 @@ TEST(MultiReplaceFiles, CancelStopsBeforeTheNextFile) {
     };
     const RunResult r = runFiles(req);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_LT(r.filesWritten, 100);
+    EXPECT_LT(r.filesWritten, kCount);
     EXPECT_EQ(r.filesWritten, written.size());
     for (const QString& f : files)
         EXPECT_EQ(Folder::read(f), QByteArray(written.contains(f) ? "x" : "term"));
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden).size(), kCount);
 }
 
 TEST(MultiReplaceFiles, PreviewThenApplyTheTickedPart) {
@@ -349,6 +352,61 @@ TEST(MultiReplaceFiles, UnifiedDiffOfTheChanges) {
                         "@@ -4,1 +6,2 @@\n-old\n\\ No newline at end of file\n+new\n+line\n"
                         "\\ No newline at end of file\n");
     EXPECT_EQ(Folder::read(p), QByteArray("keep\nold old\nkeep\nold"));
+}
+
+// A diff is built from the file's bytes where the search allows it and from its text
+// otherwise (a preview's run); both give the same diff, in UTF-8, for every encoding and
+// line end. A case-blind search finds a match across the pieces a large text is
+// lowered in.
+TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QByteArray bigLine = QByteArray((1 << 20) - 2, 'x') + " Term\n";
+    const Case cases[] = {
+        {"utf-8 lf", "a term b\nnone\nterm term\nlast term"},
+        {"crlf", "term\r\nnone\r\nx term\r\n"},
+        {"windows-1252", "caf\xE9 term\nna\xEFve\nterm \x80"},
+        {"utf-8 mark", "\xEF\xBB\xBF\xC3\xA9 term\nx\n"},
+        {"utf-16", QByteArray("\xFF\xFE", 2) + QByteArray("t\0e\0r\0m\0\n\0", 10)},
+        {"match across the lowered pieces", "\xEF\xBB\xBF" + bigLine},
+        {"long line", bigLine + "term\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder dir;
+        const QString p = dir.write(QStringLiteral("f.html"), c.bytes);
+        QByteArray diffs[2];
+        for (const bool viaText : {false, true}) {
+            RunRequest req;
+            req.files = {p};
+            req.options = replaceAll(QStringLiteral("TERM"), QStringLiteral("w\u00F6rd\nnext"));
+            req.dryRun = true;
+            req.unifiedDiff = true;
+            req.collectChanges = viaText;
+            req.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
+                diffs[viaText] += f.unifiedDiff;
+            };
+            runFiles(req);
+        }
+        EXPECT_FALSE(diffs[0].isEmpty());
+        EXPECT_EQ(diffs[0], diffs[1]);
+        EXPECT_EQ(Folder::read(p), c.bytes);
+    }
+    Folder dir;
+    const QString p = dir.write(QStringLiteral("w.html"), "caf\xE9 term\n");
+    RunRequest req;
+    req.files = {p};
+    req.options = replaceAll(QStringLiteral("term"), QStringLiteral("x"));
+    req.dryRun = true;
+    req.unifiedDiff = true;
+    QByteArray diff;
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { diff += f.unifiedDiff; };
+    runFiles(req);
+    const QByteArray name = p.toUtf8();
+    EXPECT_EQ(diff, "--- " + name + "\n+++ " + name +
+                        "\n@@ -1,1 +1,1 @@\n-caf\xC3\xA9 term\n+caf\xC3\xA9 x\n");
 }
 
 TEST(MultiReplaceFolders, LoadsMatchingFilesRecursively) {
