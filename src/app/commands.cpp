@@ -24,9 +24,9 @@
 #include "tables/mergesplit.h"
 #include "tables/newtable.h"
 #include "tables/tableedit.h"
-#include "tools/simpletext.h"
 #include "tools/external.h"
 #include "tools/help.h"
+#include "tools/simpletext.h"
 #include "tools/updater.h"
 
 namespace brelto {

@@ -233,11 +233,11 @@ bool decodeWithCrLf(QByteArrayView bytes, QString* out, LineEnd* style, Decode d
 
 // UTF-8 (a mark inside stays as text); false when the bytes are not valid UTF-8.
 bool decodeUtf8WithCrLf(QByteArrayView bytes, QString* out, LineEnd* style) {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                 QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder dec(QStringDecoder::Utf8,
+                       QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decodeWithCrLf(bytes, out, style, [&](char16_t* dst, QByteArrayView text) {
-        char16_t* end = reinterpret_cast<char16_t*>(
-            dec.appendToBuffer(reinterpret_cast<QChar*>(dst), text));
+        char16_t* end =
+            reinterpret_cast<char16_t*>(dec.appendToBuffer(reinterpret_cast<QChar*>(dst), text));
         return dec.hasError() ? nullptr : end;
     });
 }

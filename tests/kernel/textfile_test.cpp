@@ -121,11 +121,19 @@ TEST(TextFile, LineEndsConvertWhileDecoding) {
         return std::pair{out, dec.hasError() ? Encoding::Windows1252 : Encoding::Utf8};
     };
     const QByteArray cases[] = {
-        "\r", "\n\n", "\r\r\n", "a\rb\r", "\n\r", "x\r\n\ny\r",
+        "\r",
+        "\n\n",
+        "\r\r\n",
+        "a\rb\r",
+        "\n\r",
+        "x\r\n\ny\r",
         "\xF0\x9F\x98\x80\n\xC3\xA4\r\n\xE2\x82\xAC\r", // 4, 2 and 3 bytes
-        "a\n\xEF\xBB\xBF" "b",                             // a mark after a line end is text
-        "ab\xC3\ncd",                                       // a sequence cut by a line end
-        "ok\r\n\xFC\n", "\x80\r\x81", "\xE2\x82\n\xAC",
+        "a\n\xEF\xBB\xBF"
+        "b",          // a mark after a line end is text
+        "ab\xC3\ncd", // a sequence cut by a line end
+        "ok\r\n\xFC\n",
+        "\x80\r\x81",
+        "\xE2\x82\n\xAC",
     };
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toHex().toStdString());

@@ -354,8 +354,8 @@ void TestScintillaOps::longLineConversions() {
     ops.setText(text);
     ops.select(30'000, 0);
     check("after a jump into the middle");
-    for (const auto& [at, insert] : {std::pair{40'000, u"😀😀"_s}, {20'000, u"ü\r\nü"_s},
-                                     {50'000, u""_s}, {2, u"€"_s}}) {
+    for (const auto& [at, insert] :
+         {std::pair{40'000, u"😀😀"_s}, {20'000, u"ü\r\nü"_s}, {50'000, u""_s}, {2, u"€"_s}}) {
         ops.select(at, insert.isEmpty() ? 3 : 0);
         ops.replaceSelection(insert);
         text.replace(at, insert.isEmpty() ? 3 : 0, insert);

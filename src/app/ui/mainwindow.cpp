@@ -25,9 +25,9 @@
 #include "styles/ui/styledialogs.h"
 #include "tables/ui/newtabledialog.h"
 #include "tables/ui/tableeditdialogs.h"
-#include "tools/ui/simpletextwindow.h"
 #include "tools/help.h"
 #include "tools/ui/aboutbox.h"
+#include "tools/ui/simpletextwindow.h"
 #include "tools/updater.h"
 
 #include <QAction>

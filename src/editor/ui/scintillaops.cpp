@@ -182,9 +182,8 @@ bool ScintillaOps::addLongLineMark(long end) const {
                         sci(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(next))));
          ++i)
         ++next;
-    m_longLineMarks.emplace_back(
-        next, units + sci(QsciScintillaBase::SCI_COUNTCODEUNITS, static_cast<unsigned long>(from),
-                          next));
+    m_longLineMarks.emplace_back(next, units + sci(QsciScintillaBase::SCI_COUNTCODEUNITS,
+                                                   static_cast<unsigned long>(from), next));
     return true;
 }
 
@@ -196,9 +195,9 @@ long ScintillaOps::unitsIntoLongLine(long line, long start, long end, long posit
     if (marks.back().first + kMarkBytes < position && end - position <= kMarkBytes) return -1;
     while (marks.back().first + kMarkBytes <= position && addLongLineMark(end)) {
     }
-    const auto mark = std::prev(std::upper_bound(
-        marks.begin(), marks.end(), position,
-        [](long p, const std::pair<long, long>& m) { return p < m.first; }));
+    const auto mark = std::prev(
+        std::upper_bound(marks.begin(), marks.end(), position,
+                         [](long p, const std::pair<long, long>& m) { return p < m.first; }));
     return mark->second + sci(QsciScintillaBase::SCI_COUNTCODEUNITS,
                               static_cast<unsigned long>(mark->first), position);
 }
@@ -207,9 +206,9 @@ long ScintillaOps::positionIntoLongLine(long line, long start, long end, long un
     auto& marks = longLineMarks(line, start);
     while (marks.back().second < units && addLongLineMark(end)) {
     }
-    const auto mark = std::prev(std::upper_bound(
-        marks.begin(), marks.end(), units,
-        [](long u, const std::pair<long, long>& m) { return u < m.second; }));
+    const auto mark = std::prev(
+        std::upper_bound(marks.begin(), marks.end(), units,
+                         [](long u, const std::pair<long, long>& m) { return u < m.second; }));
     return walkUnits(mark->first, end, units - mark->second);
 }
 
