@@ -508,7 +508,7 @@ void TestMainWindow::altLetterOpensTheMenus() {
          Qt::Key_D,
          "File"},
         {kEnglish,
-         {u"&File"_s, u"&Edit"_s, u"H&TML"_s, u"E&xtras"_s, u"&Help"_s},
+         {u"&File"_s, u"&Edit"_s, u"H&TML"_s, u"Ext&ras"_s, u"&Help"_s},
          Qt::Key_F,
          "File"},
         {kEnglish, {}, Qt::Key_T, "HTML"},
@@ -529,6 +529,10 @@ void TestMainWindow::altLetterOpensTheMenus() {
         QVERIFY(w.editorOps().text().isEmpty()); // nothing typed into the document
         menu->close();
     }
+    // Alt+X stays Exit's in both languages: no menu takes its letter.
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_X, Qt::AltModifier);
+    QTRY_VERIFY(!w.isVisible());
 }
 
 void TestMainWindow::findAndReplaceLeaveTheTextAlone() {

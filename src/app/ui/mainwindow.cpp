@@ -71,6 +71,8 @@ constexpr MenuTitle kMenuTitles[] = {
 // no other title has taken. Help is served first, so it gets its H as on every
 // desktop; the others follow from left to right. Marks of an earlier language go
 // first, so each language gets the same letters as when the program starts in it.
+// A letter a command already answers with Alt (Alt+X for Exit) is never used: the two
+// would cancel each other out.
 void setMenuMnemonics(QMenuBar* bar) {
     QList<QMenu*> menus;
     for (QAction* action : bar->actions())
@@ -79,6 +81,11 @@ void setMenuMnemonics(QMenuBar* bar) {
         return menu->objectName() == QLatin1String("Help");
     });
     QSet<QChar> taken;
+    for (const CommandDef& command : commandTable()) {
+        const QLatin1StringView shortcut(command.shortcut);
+        if (shortcut.size() == 5 && shortcut.startsWith(QLatin1String("Alt+")))
+            taken.insert(QChar(shortcut.back()).toLower());
+    }
     for (QMenu* menu : std::as_const(menus)) {
         QString title = menu->title().remove(u'&');
         for (qsizetype i = 0; i < title.size(); ++i) {
