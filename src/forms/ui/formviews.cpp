@@ -18,9 +18,22 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace brelto {
 namespace {
+
+// Shows `dialog` modally. The fields keep what was typed whichever way it closed
+// (`store` writes the widgets back), then the model hears which way that was.
+bool execKeepingFields(QDialog& dialog, DialogModel& model, const std::function<void()>& store) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    store();
+    if (accepted)
+        model.accept();
+    else
+        model.reject();
+    return accepted;
+}
 
 constexpr int kFormHelpTopic = 150;
 constexpr int kObjectHelpTopic = 140;
@@ -212,13 +225,7 @@ bool FormularDialog::run(DialogModel& dialogModel) {
     load();
     adjustSize();
     m_editName->setFocus();
-    const bool accepted = exec() == QDialog::Accepted;
-    // The fields keep what was typed, whichever way the dialog closed.
-    store();
-    if (accepted)
-        m_model->accept();
-    else
-        m_model->reject();
+    const bool accepted = execKeepingFields(*this, *m_model, [this] { store(); });
     m_model = nullptr;
     return accepted;
 }
@@ -351,12 +358,7 @@ bool InputDialog::run(DialogModel& dialogModel) {
     load();
     adjustSize();
     m_comboBoxType->setFocus();
-    const bool accepted = exec() == QDialog::Accepted;
-    store();
-    if (accepted)
-        m_model->accept();
-    else
-        m_model->reject();
+    const bool accepted = execKeepingFields(*this, *m_model, [this] { store(); });
     m_model = nullptr;
     return accepted;
 }
@@ -538,12 +540,7 @@ bool ObjectDialog::run(DialogModel& dialogModel) {
     load();
     adjustSize();
     m_comboBox1->setFocus();
-    const bool accepted = exec() == QDialog::Accepted;
-    store();
-    if (accepted)
-        m_model->accept();
-    else
-        m_model->reject();
+    const bool accepted = execKeepingFields(*this, *m_model, [this] { store(); });
     m_model = nullptr;
     return accepted;
 }
