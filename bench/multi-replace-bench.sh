@@ -131,6 +131,11 @@ PY
     --field CheckBoxAll=true "$tmp/site" "$tmp/big.html")
   m_big=$(peak "$cli" multi-replace --field EditSearch=$term --field EditReplace=$repl \
     --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a" "$tmp/big.html")
+  # A regular expression over the large file, one match per 50 lines (linear time, or
+  # a run that never ends): beside grep -cE on the same file.
+  t_regex=$( { /usr/bin/time -f '%e' "$cli" multi-replace --field EditSearch="${term}[a-z]*" \
+    --field CheckBoxRegex=true --field CheckBoxAll=true "$tmp/big.html" >/dev/null; } 2>&1 | tail -1)
+  t_grep=$( { /usr/bin/time -f '%e' grep -cE "${term}[a-z]*" "$tmp/big.html" >/dev/null; } 2>&1 | tail -1)
 fi
 
 # row NAME "WALL CPU" "WALL CPU" AIM
@@ -145,4 +150,5 @@ row "replace" "$r_cli" "$r_sed" "<= 1 x grep -rlZ | xargs -0 sed -i"
 echo "peak memory of brelto-cli: search ${m_search} MB, replace ${m_replace} MB (aim: under 100 MB)"
 if [ "$big_mb" -gt 0 ]; then
   echo "peak memory with a ${big_mb} MB file beside the site: --diff ${m_diff} MB, replace ${m_big} MB"
+  echo "regular-expression search in the ${big_mb} MB file: ${t_regex} s (grep -cE: ${t_grep} s)"
 fi

@@ -510,8 +510,13 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
                                  ? withLineEnds(options_.replacement, u"\n")
                                  : withLineEnds(options_.replacement, u"\r\n");
         qsizetype from = 0;
+        QRegularExpression::MatchOptions check = QRegularExpression::NoMatchOption;
         while (from <= text.size()) {
-            const QRegularExpressionMatch match = regex_->match(text, from);
+            const QRegularExpressionMatch match =
+                regex_->match(text, from, QRegularExpression::NormalMatch, check);
+            // The first call checked the whole text as UTF-16, and the text does not
+            // change: checking it again for every match made a large file quadratic.
+            check = QRegularExpression::DontCheckSubjectStringMatchOption;
             if (!match.hasMatch()) break;
             const qsizetype m = match.capturedStart(0);
             const qsizetype len = match.capturedLength(0);
