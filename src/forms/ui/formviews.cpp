@@ -18,22 +18,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace brelto {
 namespace {
-
-// Shows `dialog` modally. The fields keep what was typed whichever way it closed
-// (`store` writes the widgets back), then the model hears which way that was.
-bool execKeepingFields(QDialog& dialog, DialogModel& model, const std::function<void()>& store) {
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    store();
-    if (accepted)
-        model.accept();
-    else
-        model.reject();
-    return accepted;
-}
 
 constexpr int kFormHelpTopic = 150;
 constexpr int kObjectHelpTopic = 140;
@@ -225,7 +212,8 @@ bool FormularDialog::run(DialogModel& dialogModel) {
     load();
     adjustSize();
     m_editName->setFocus();
-    const bool accepted = execKeepingFields(*this, *m_model, [this] { store(); });
+    const bool accepted = execForModel(
+        *this, *m_model, [this] { store(); }, true);
     m_model = nullptr;
     return accepted;
 }
@@ -358,7 +346,8 @@ bool InputDialog::run(DialogModel& dialogModel) {
     load();
     adjustSize();
     m_comboBoxType->setFocus();
-    const bool accepted = execKeepingFields(*this, *m_model, [this] { store(); });
+    const bool accepted = execForModel(
+        *this, *m_model, [this] { store(); }, true);
     m_model = nullptr;
     return accepted;
 }
@@ -540,7 +529,8 @@ bool ObjectDialog::run(DialogModel& dialogModel) {
     load();
     adjustSize();
     m_comboBox1->setFocus();
-    const bool accepted = execKeepingFields(*this, *m_model, [this] { store(); });
+    const bool accepted = execForModel(
+        *this, *m_model, [this] { store(); }, true);
     m_model = nullptr;
     return accepted;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QDialog;
 
 namespace brelto {
 
@@ -17,5 +20,11 @@ public:
     // the widgets back and accepts the model; otherwise rejects it. True on OK.
     virtual bool run(DialogModel& model) = 0;
 };
+
+// Shows `dialog` modally for `model`: `store` writes the widgets back into the model
+// on OK, or whichever way the dialog closed when `keepOnCancel` (a dialog whose fields
+// keep what was typed); then the model is accepted or rejected. True on OK.
+bool execForModel(QDialog& dialog, DialogModel& model, const std::function<void()>& store,
+                  bool keepOnCancel);
 
 } // namespace brelto

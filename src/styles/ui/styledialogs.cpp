@@ -280,15 +280,10 @@ bool CssDialog::run(DialogModel& dialogModel) {
     toWidgets(model);
     m_editClass->setFocus();
     adjustSize();
-    const bool ok = exec() == QDialog::Accepted;
+    const bool ok = execForModel(
+        *this, model, [&] { fromWidgets(model); }, false);
     m_model = nullptr;
-    if (!ok) {
-        model.reject();
-        return false;
-    }
-    fromWidgets(model);
-    model.accept();
-    return true;
+    return ok;
 }
 
 void CssDialog::keyPressEvent(QKeyEvent* event) {
@@ -414,15 +409,10 @@ bool DivDialog::run(DialogModel& dialogModel) {
     toWidgets(model);
     m_edit1->setFocus();
     adjustSize();
-    const bool ok = exec() == QDialog::Accepted;
+    const bool ok = execForModel(
+        *this, model, [&] { fromWidgets(model); }, false);
     m_model = nullptr;
-    if (!ok) {
-        model.reject();
-        return false;
-    }
-    fromWidgets(model);
-    model.accept();
-    return true;
+    return ok;
 }
 
 void DivDialog::keyPressEvent(QKeyEvent* event) {
