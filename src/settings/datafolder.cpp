@@ -16,8 +16,9 @@ QString configFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-// Makes `path` and every missing folder above it private to the user, whatever the
-// umask: the configuration folders hold other programs' secrets too.
+} // namespace
+
+// Private whatever the umask: the configuration folders hold other programs' secrets too.
 bool makePrivatePath(const QString& path) {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
     qsizetype from = 1;
@@ -39,7 +40,6 @@ bool makePrivatePath(const QString& path) {
     }
     return QFileInfo(clean).isDir();
 }
-} // namespace
 
 QString dataFolderPath() {
     return configFolder() + QLatin1String("/dederoze/");
