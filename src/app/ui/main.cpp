@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/recovery.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/widgetinteraction.h"
 #include "kernel/ui/icons.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     brelto::setupIconTheme();
 
     brelto::MainWindow window; // its dialogs are made when the first one is needed
+    window.enableRecovery(brelto::recoveryFolderPath());
     QStringList args = QApplication::arguments();
     // "--help-topic N" first (the menu entry's Help action): the help opens at topic N
     // once the window has started, and its page is named on standard output.

@@ -3,6 +3,7 @@
 #include "app/documents.h"
 #include "app/recentfiles.h"
 #include "app/ui/widgetinteraction.h"
+#include "app/ui/windowrecovery.h"
 #include "dialogs/gui/picturereader.h"
 #include "dialogs/ui/doctypedialog.h"
 #include "dialogs/ui/elementdialogs.h"
@@ -244,6 +245,10 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::enableRecovery(const QString& folder) {
+    m_recovery = std::make_unique<WindowRecovery>(*this, folder);
+}
 
 EditorOps& MainWindow::editorOps() {
     return *m_ops;
@@ -741,6 +746,7 @@ void MainWindow::firstShow() {
             MessageKind::Warning);
     refreshRecentFiles();
     m_editor->setShowLineNumbers(m_app.settings.showLineNumbers);
+    if (m_recovery) runCommand([this](CommandContext& c) { m_recovery->offerLeftCopies(c); });
     runCommand([](CommandContext& c) { AutoUpdateCheck(c); });
     m_started = true;
     emit startupFinished();
@@ -776,6 +782,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     formClose();
+    // Answered: the changes are saved or deliberately dropped.
+    if (m_recovery) m_recovery->windowClosed();
     event->accept();
 }
 

@@ -29,6 +29,7 @@ class SetupDialog;
 class SimpleTextWindow;
 class SourceEditor;
 class WidgetInteraction;
+class WindowRecovery;
 
 // The size of the main window for a screen of `screen` pixels: the designed
 // 727 x 488, grown to 1000 x 700 and then 1150 x 800 on screens that have room.
@@ -56,6 +57,10 @@ public:
     void createDialogs();
     // The first command-line argument, opened on the first showing.
     void setStartupFile(const QString& path) { m_startupFile = path; }
+    // Keeps recovery copies of unsaved changes in `folder` and offers those left behind
+    // at the start; call before the window is shown. Off unless called.
+    void enableRecovery(const QString& folder);
+    WindowRecovery* recovery() const { return m_recovery.get(); }
 
     // Sets every caption and hint in the current language.
     void applyLanguage();
@@ -129,6 +134,7 @@ private:
     SourceEditor* m_editor = nullptr;
     std::unique_ptr<ScintillaOps> m_ops;
     std::unique_ptr<WidgetInteraction> m_interaction;
+    std::unique_ptr<WindowRecovery> m_recovery;
 
     QHash<QString, QAction*> m_actions; // by command id
     QHash<QString, QMenu*> m_menus;     // by menu path
