@@ -7,8 +7,7 @@ RecoveryKeeper::RecoveryKeeper(const QString& folder, Snapshot snapshot, QObject
     m_copyPath = m_file.path();
     m_worker.setMaxThreadCount(1);
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kDefaultDelay);
-    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::takeSnapshot);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::delayPassed);
 }
 
 RecoveryKeeper::~RecoveryKeeper() {
@@ -17,7 +16,16 @@ RecoveryKeeper::~RecoveryKeeper() {
 }
 
 void RecoveryKeeper::documentEdited() {
-    m_timer.start();
+    m_sinceEdit.start();
+    if (!m_timer.isActive()) m_timer.start(m_delay);
+}
+
+void RecoveryKeeper::delayPassed() {
+    const qint64 quiet = m_sinceEdit.elapsed();
+    if (quiet < m_delay)
+        m_timer.start(int(m_delay - quiet));
+    else
+        takeSnapshot();
 }
 
 void RecoveryKeeper::documentClean() {

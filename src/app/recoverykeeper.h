@@ -2,6 +2,7 @@
 
 #include "app/recovery.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -28,7 +29,7 @@ public:
     ~RecoveryKeeper() override;
 
     static constexpr int kDefaultDelay = 2000; // milliseconds after the last edit
-    void setDelay(int milliseconds) { m_timer.setInterval(milliseconds); }
+    void setDelay(int milliseconds) { m_delay = milliseconds; }
 
     // An edit: the copy follows once the document has been quiet for the delay.
     void documentEdited();
@@ -54,11 +55,16 @@ private:
         std::optional<RecoverySnapshot> snapshot; // nullopt: remove the copy
         QDateTime savedAt;
     };
+    void delayPassed();
     void submit(Job job);
     void runPending();
 
     Snapshot m_snapshot;
     QTimer m_timer;
+    // Restarting the timer at every change would cost a system call per character of a
+    // long replace; the time of the last change is read when the timer fires instead.
+    QElapsedTimer m_sinceEdit;
+    int m_delay = kDefaultDelay;
     QString m_copyPath;
     // Only the worker touches the file (and its lock) while the keeper lives.
     RecoveryCopyFile m_file;
