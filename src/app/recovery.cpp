@@ -202,6 +202,8 @@ QString RecoveryCopyFile::path() const {
 }
 
 QString RecoveryCopyFile::write(const RecoverySnapshot& snapshot, const QDateTime& savedAt) {
+    // The folder was cleared while this instance ran: it starts again with a new lock.
+    if (m_lock && !QFileInfo::exists(m_folder + u'/' + m_id + kLockSuffix)) m_lock.reset();
     if (!m_lock) {
         if (const QString problem = prepareRecoveryFolder(m_folder); !problem.isEmpty())
             return problem;

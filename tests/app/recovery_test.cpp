@@ -169,7 +169,10 @@ TEST_F(RecoveryFolder, OwnCopyIsPrivateLockedAndGoesWithTheInstance) {
         EXPECT_TRUE(claimLeftCopies(folder).empty());
         file.remove();
         EXPECT_FALSE(QFile::exists(copy));
+        // Someone clears the state folder meanwhile: the next write makes it again.
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("state"))).removeRecursively());
         ASSERT_EQ(file.write(snapshot, kTime), QString());
+        EXPECT_TRUE(claimLeftCopies(folder).empty());
     }
     // A clean end keeps the copy only when nothing removed it: the lock goes either way.
     ::umask(oldMask);
