@@ -41,6 +41,8 @@ public:
     void discard();
     // Takes the document as it is now and queues its copy; returns at once.
     void takeSnapshot();
+    // An edit waits for its copy.
+    bool editWaiting() const { return m_timer.isActive(); }
     // Until every request made so far is done.
     void waitForIdle();
     QString copyPath() const { return m_copyPath; }

@@ -117,6 +117,7 @@ private slots:
     void offerIsWorkedFromTheKeyboard();
     void copyFollowsTheUnsavedState_data();
     void copyFollowsTheUnsavedState();
+    void windowGoneWithoutCloseKeepsTheLastEdit();
     void badFolderNeverStopsTheStart_data();
     void badFolderNeverStopsTheStart();
 
@@ -301,6 +302,17 @@ void TestRecovery::copyFollowsTheUnsavedState() {
         m_window.reset();
         QCOMPARE(folderEntries(), QStringList());
     }
+}
+
+void TestRecovery::windowGoneWithoutCloseKeepsTheLastEdit() {
+    m_window = startWindow(m_script.get());
+    QVERIFY(m_window->started());
+    m_window->recovery()->keeper().setDelay(60000); // the edit is still waiting
+    QTest::keyClicks(m_window->editor(), QStringLiteral("late"));
+    const QString copy = m_window->recovery()->keeper().copyPath();
+    QVERIFY(!QFile::exists(copy));
+    m_window.reset();
+    QCOMPARE(copyText(copy), std::optional<QString>(QStringLiteral("late")));
 }
 
 void TestRecovery::badFolderNeverStopsTheStart_data() {

@@ -53,7 +53,11 @@ WindowRecovery::WindowRecovery(MainWindow& window, const QString& folder)
     static_cast<WidgetInteraction&>(window.interaction()).registerDialog(m_dialog.get());
 }
 
-WindowRecovery::~WindowRecovery() = default;
+// The window goes without the close the user answers (the session ends, say): the
+// last edits reach the copy first, and the copy stays.
+WindowRecovery::~WindowRecovery() {
+    if (m_keeper->editWaiting()) m_keeper->updateNow();
+}
 
 void WindowRecovery::offerLeftCopies(CommandContext& ctx) {
     const QString problem = offerRecoveryCopies(ctx, m_folder, [this] { m_keeper->updateNow(); });
