@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -77,10 +78,14 @@ std::optional<QByteArray> readBytes(const QString& path, qint64 limit) {
 } // namespace
 
 QString recoveryFolderPath() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QString state = QStandardPaths::writableLocation(QStandardPaths::GenericStateLocation);
+#else
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     // The base-directory rules ignore a relative path.
     if (state.isEmpty() || !QDir::isAbsolutePath(state))
         state = QDir::homePath() + QLatin1String("/.local/state");
+#endif
     return QDir::cleanPath(state + QLatin1String("/brelto/recovery"));
 }
 
