@@ -46,6 +46,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CONFIG_HOME="$work/config" # a data folder of its own, not the user's
+export XDG_STATE_HOME="$work/state"   # no recovery copy of the user's is offered
 tick_ms=$((1000 / $(getconf CLK_TCK)))
 
 small="$work/sample.html" # a copy: opening a file leaves a backup beside it

@@ -60,10 +60,11 @@ run)
       [ -f "$png" ] || fail "icon ${size}x${size} is not installed"
       [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "icon $size is no PNG"
     done
-    # The installed window, offscreen, in English, with a settings folder of its own:
-    # it opens help topic 150 from its own installation and names the page it shows.
+    # The installed window, offscreen, in English, with a settings folder of its own
+    # (and a recovery folder: no copy the user left behind is offered here): it opens
+    # help topic 150 from its own installation and names the page it shows.
     out=$prefix/started.txt
-    XDG_CONFIG_HOME=$prefix/config LC_ALL=C LANG=C LANGUAGE= QT_QPA_PLATFORM=offscreen \
+    XDG_CONFIG_HOME=$prefix/config XDG_STATE_HOME=$prefix/state LC_ALL=C LANG=C LANGUAGE= QT_QPA_PLATFORM=offscreen \
       "$prefix/bin/brelto" --help-topic 150 >"$out" 2>"$prefix/stderr.txt" &
     pid=$!
     for _ in $(seq 1 300); do
