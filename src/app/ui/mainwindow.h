@@ -21,6 +21,7 @@ class QToolBar;
 
 namespace brelto {
 
+class DiskWatcher;
 class DocTypeDialog;
 class FindDialog;
 class ReplaceDialog;
@@ -80,6 +81,7 @@ public:
     QComboBox* colorList() const { return m_colorList; }
     QComboBox* sizeList() const { return m_sizeList; }
     FindDialog* findDialog() const { return m_findDialog; }
+    DiskWatcher* diskWatcher() const { return m_diskWatcher; }
     ReplaceDialog* replaceDialog() const { return m_replaceDialog; }
     QString statusPanelText(int panel) const;
     // True once the first-show sequence has run.
@@ -129,6 +131,7 @@ private:
     SourceEditor* m_editor = nullptr;
     std::unique_ptr<ScintillaOps> m_ops;
     std::unique_ptr<WidgetInteraction> m_interaction;
+    DiskWatcher* m_diskWatcher = nullptr;
 
     QHash<QString, QAction*> m_actions; // by command id
     QHash<QString, QMenu*> m_menus;     // by menu path
