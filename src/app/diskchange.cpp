@@ -98,8 +98,12 @@ bool mayOverwriteFileOnDisk(CommandContext& ctx, const QString& path) {
     // A deleted file is written anew without a word: the user asked to save.
     if (!now.exists || sameVersion(now, s->base)) return true;
     s->seen = now;
-    return ctx.ui.question(overwriteChangedQuestion(ctx.app.language, s->path), Buttons::YesNo) ==
-           Answer::Yes;
+    if (ctx.ui.question(overwriteChangedQuestion(ctx.app.language, s->path), Buttons::YesNo) !=
+        Answer::Yes)
+        return false;
+    // Agreed to overwrite this version: the steps of the same save ask no second time.
+    s->base = now;
+    return true;
 }
 
 void noteFileOnDiskSeen(CommandContext& ctx) {

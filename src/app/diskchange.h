@@ -34,7 +34,8 @@ void adoptWrittenFile(CommandContext& ctx);
 void checkFileOnDisk(CommandContext& ctx);
 // Before the document's own file `path` is written: true when it may be. When another
 // program changed it since it was read or written, the user is asked whether to
-// overwrite it; a deleted file is simply written again.
+// overwrite it (Yes counts for that version from then on); a deleted file is simply
+// written again.
 bool mayOverwriteFileOnDisk(CommandContext& ctx, const QString& path);
 // The user was just asked about the file's present version (the multi-file replace's
 // reload question), so the next check does not ask again.

@@ -312,6 +312,8 @@ bool fileSave(CommandContext& ctx) {
     if (!encoding.trimmed().isEmpty() && asciiLower(encoding.trimmed()) != QLatin1String("default"))
         return saveWithEncoding(ctx, app.fileName, encoding);
 
+    // Before the generator stamp goes in: a No must leave the text as it was.
+    if (!mayOverwriteFileOnDisk(ctx, app.fileName)) return false;
     SetGeneratorMeta(ctx.editor);
     TextFormat format = app.format;
     QString error;

@@ -140,14 +140,16 @@ TEST_F(DiskChanges, DeletedFileIsToldAndWrittenAnewOnSave) {
     EXPECT_EQ(ui.shown().size(), 1);
 }
 
-// Save over a file another program changed asks first: No writes nothing and keeps the
-// edits, Yes overwrites, and the next save asks nothing.
+// Save over a file another program changed asks first: No writes nothing and leaves the
+// text as it was (no generator stamp either), Yes overwrites, and the next save asks
+// nothing.
 TEST_F(DiskChanges, SaveAsksBeforeOverwritingAChangedFile) {
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
         SetUp();
         ui = ScriptedInteraction{};
-        editor.setText(u"<p>mine</p>\r\n"_s);
+        const QString mine = u"<head></head><p>mine</p>\r\n"_s;
+        editor.setText(mine);
         editor.setModified(true);
         ASSERT_TRUE(put("<p>theirs</p>\n"));
         ui.addAnswer(answer);
@@ -155,8 +157,13 @@ TEST_F(DiskChanges, SaveAsksBeforeOverwritingAChangedFile) {
         ASSERT_EQ(ui.shown().size(), 1);
         EXPECT_EQ(ui.shown()[0].kind, u"question"_s);
         EXPECT_TRUE(ui.shown()[0].text.contains(u"Overwrite"_s));
-        EXPECT_EQ(onDisk(), answer == Answer::Yes ? QByteArray("<p>mine</p>\n")
-                                                  : QByteArray("<p>theirs</p>\n"));
+        if (answer == Answer::Yes) {
+            EXPECT_TRUE(onDisk().toLower().contains("generator"));
+            EXPECT_TRUE(onDisk().endsWith("<p>mine</p>\n"));
+        } else {
+            EXPECT_EQ(onDisk(), QByteArray("<p>theirs</p>\n"));
+            EXPECT_EQ(editor.text(), mine);
+        }
         EXPECT_EQ(editor.modified(), answer == Answer::No);
         // Asked about this version already: the focus brings no second question.
         checkFileOnDisk(ctx);
