@@ -341,7 +341,8 @@ brelto-cli multi-replace [--field NAME=VALUE]... [--include PATTERNS] [--diff] [
 brelto-cli --help
 
 FILE                    the document, read as Open reads a file; "-" or none: standard input
-                        (refused past 256 MiB, as a file is)
+                        (refused past the size limit, as a file is: 256 MiB, or what
+                        BRELTO_MAX_FILE_SIZE sets, such as 512M, at most 1023 MiB)
 --select START[,LEN]    selection start, an offset from 0 in the CR LF text (UTF-16 code units, a line end counts two); LEN default 0; without it the caret is at 0
 --file-name PATH        the document's file name as the command sees it (default FILE, or "Untitled" for standard input)
 --lang de|en            language of messages (default en)

@@ -1,5 +1,6 @@
 #include "app/documents.h"
 
+#include "app/diskchange.h"
 #include "app/recentfiles.h"
 #include "dialogs/doctype.h"
 #include "dialogs/frames.h"
@@ -84,6 +85,8 @@ enum class Write { Done, Failed, Cancelled };
 // user decides: UTF-8 (`format` changes), "?" in their place, or nothing.
 Write writeText(CommandContext& ctx, const QString& text, const QString& path, TextFormat& format,
                 QString* error) {
+    // Asked first: a No here leaves nothing else to decide.
+    if (!mayOverwriteFileOnDisk(ctx, path)) return Write::Cancelled;
     bool lossy = false;
     QByteArray bytes = encodeText(text, format, &lossy);
     if (lossy && (format.encoding == Encoding::Windows1252 || format.encoding == Encoding::Named)) {
@@ -104,7 +107,9 @@ Write writeText(CommandContext& ctx, const QString& text, const QString& path, T
         }
     }
     *error = writeFileAtomic(path, bytes, ctx.app.language);
-    return error->isEmpty() ? Write::Done : Write::Failed;
+    if (!error->isEmpty()) return Write::Failed;
+    rememberFileWritten(ctx, path, bytes);
+    return Write::Done;
 }
 
 Write writeDocument(CommandContext& ctx, const QString& path, TextFormat& format, QString* error) {
@@ -284,6 +289,7 @@ bool performFileOpen(CommandContext& ctx, const QString& path) {
     setCurrentFile(ctx, fullPath);
     ctx.editor.setModified(false);
     app.format = read.format;
+    rememberFileRead(ctx, fullPath, read.stamp);
 
     // The first open keeps a copy of the file as it was; later opens never
     // replace it, so the copy survives a series of edits and saves.
@@ -306,6 +312,8 @@ bool fileSave(CommandContext& ctx) {
     if (!encoding.trimmed().isEmpty() && asciiLower(encoding.trimmed()) != QLatin1String("default"))
         return saveWithEncoding(ctx, app.fileName, encoding);
 
+    // Before the generator stamp goes in: a No must leave the text as it was.
+    if (!mayOverwriteFileOnDisk(ctx, app.fileName)) return false;
     SetGeneratorMeta(ctx.editor);
     TextFormat format = app.format;
     QString error;
@@ -344,6 +352,7 @@ bool fileSaveAs(CommandContext& ctx) {
         break;
     }
     setCurrentFile(ctx, QFileInfo(path).absoluteFilePath());
+    adoptWrittenFile(ctx);
     app.format = format;
     ctx.editor.setModified(false);
     return true;
@@ -469,6 +478,9 @@ void reloadAfterMultiReplace(CommandContext& ctx, const QStringList& written) {
     for (const QString& w : written)
         changed = changed || QFileInfo(w).absoluteFilePath() == open;
     if (!changed) return;
+    // The user ran the replace: this version needs no second word when the window
+    // gets the focus back.
+    noteFileOnDiskSeen(ctx);
     if (ctx.editor.modified() &&
         ctx.ui.question(filesearch::texts::reloadQuestion(ctx.app.language) + ctx.app.fileName,
                         Buttons::YesNo) != Answer::Yes)

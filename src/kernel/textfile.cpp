@@ -1,5 +1,7 @@
 #include "kernel/textfile.h"
 
+#include "kernel/sizelimit.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -18,8 +20,6 @@
 
 namespace brelto {
 namespace {
-
-constexpr qint64 kMaxFileSize = kMaxTextFileSize;
 
 // Bytes 0x80-0x9F of Windows-1252. The five bytes the code page leaves undefined
 // map to the C1 control of the same value, so that every byte survives a round trip.
@@ -301,9 +301,16 @@ Reason fileTypeError(mode_t mode) {
     return {};
 }
 
-Reason tooLargeText() {
-    return {QStringLiteral("It is larger than 256 MiB, too large to edit."),
-            QStringLiteral("Sie ist größer als 256 MiB und damit zu groß zum Bearbeiten.")};
+Reason tooLargeText(qint64 limit) {
+    // Says how to raise the limit: a file refused here is no fault of the file.
+    return {QStringLiteral("It is larger than %1, too large to edit. The environment variable "
+                           "%2 sets the limit (at most %3).")
+                .arg(sizeText(limit, false), QLatin1StringView(kSizeLimitVariable),
+                     sizeText(kMaxTextFileSizeLimit, false)),
+            QStringLiteral("Sie ist größer als %1 und damit zu groß zum Bearbeiten. Die "
+                           "Umgebungsvariable %2 setzt die Grenze (höchstens %3).")
+                .arg(sizeText(limit, true), QLatin1StringView(kSizeLimitVariable),
+                     sizeText(kMaxTextFileSizeLimit, true))};
 }
 
 ReadResult failure(const Reason& error) {
@@ -320,7 +327,8 @@ QString decodeWindows1252(const QByteArray& bytes) {
 }
 
 ReadResult decodeText(const QByteArray& bytes) {
-    if (bytes.size() > kMaxFileSize) return failure(tooLargeText());
+    if (const qint64 limit = textFileSizeLimit(); bytes.size() > limit)
+        return failure(tooLargeText(limit));
 
     TextFormat format;
     QString decoded;
@@ -392,20 +400,25 @@ ReadResult readTextFile(const QString& path) {
     if (fd < 0) return failure(errnoText(errno));
     Reason error;
     QByteArray bytes;
+    const qint64 limit = textFileSizeLimit();
     if (::fstat(fd, &st) != 0) {
         error = errnoText(errno);
     } else if (error = fileTypeError(st.st_mode); error.isEmpty()) {
         // Past the limit by the time it is read means it grew since fstat.
-        if (st.st_size > kMaxFileSize)
-            error = tooLargeText();
-        else if (const int e = readToEnd(fd, qsizetype(st.st_size), kMaxFileSize, &bytes))
+        if (st.st_size > limit)
+            error = tooLargeText(limit);
+        else if (const int e = readToEnd(fd, qsizetype(st.st_size), limit, &bytes))
             error = errnoText(e);
-        else if (bytes.size() > kMaxFileSize)
-            error = tooLargeText();
+        else if (bytes.size() > limit)
+            error = tooLargeText(limit);
     }
     ::close(fd);
     if (!error.isEmpty()) return failure(error);
-    return decodeText(bytes);
+    // Taken before reading: a change while it was read shows as a change later.
+    const FileStamp stamp = stampOf(st, QByteArrayView(bytes));
+    ReadResult r = decodeText(bytes);
+    if (r.ok) r.stamp = stamp;
+    return r;
 }
 
 int readToEnd(int fd, qsizetype expected, qsizetype limit, QByteArray* bytes) {
@@ -429,7 +442,7 @@ int readToEnd(int fd, qsizetype expected, qsizetype limit, QByteArray* bytes) {
 
 bool readStream(int fd, QByteArray* bytes, QString* error) {
     // Anything past the limit is left unread: decodeText refuses the size.
-    if (const int e = readToEnd(fd, 0, kMaxFileSize, bytes)) {
+    if (const int e = readToEnd(fd, 0, textFileSizeLimit(), bytes)) {
         *error = QString::fromUtf8(::strerrordesc_np(e));
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernel/filestamp.h"
 #include "kernel/language.h"
 
 #include <QByteArray>
@@ -31,11 +32,9 @@ struct ReadResult {
     TextFormat format;
     QString error;       // why it failed, in plain words (English); empty when ok
     QString errorGerman; // the same in German
+    FileStamp stamp;     // the file as it was read (readTextFile only)
     QString errorIn(int language) const { return language == kGerman ? errorGerman : error; }
 };
-
-// Larger files are refused: the editor would be unusable long before memory runs out.
-inline constexpr qint64 kMaxTextFileSize = qint64(256) * 1024 * 1024;
 
 // Decodes file bytes as Open does: a byte-order mark selects UTF-8 or UTF-16 LE/BE;
 // without one, valid UTF-8 is UTF-8, anything else Windows-1252.
@@ -44,8 +43,8 @@ ReadResult decodeText(const QByteArray& bytes);
 // Windows-1252 for "Windows-1252" and "ISO-8859-1" (browsers read the latter as the
 // former), any other name through the system's converters.
 TextFormat formatForCharset(const QString& charset);
-// Reads a regular local file; folders, devices, binary data and files too large
-// to edit are refused with a reason.
+// Reads a regular local file; folders, devices, binary data and files larger than
+// textFileSizeLimit() (kernel/sizelimit.h) are refused with a reason.
 ReadResult readTextFile(const QString& path);
 
 // Reads `fd` to its end into `bytes`, starting with room for `expected` bytes and one
@@ -55,7 +54,7 @@ ReadResult readTextFile(const QString& path);
 int readToEnd(int fd, qsizetype expected, qsizetype limit, QByteArray* bytes);
 
 // Reads a stream (a pipe, a terminal) to its end, but never more than one byte past
-// kMaxTextFileSize, so that decodeText refuses an endless stream without holding it.
+// textFileSizeLimit(), so that decodeText refuses an endless stream without holding it.
 // False, with the system's reason, when reading fails.
 bool readStream(int fd, QByteArray* bytes, QString* error);
 

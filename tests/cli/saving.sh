@@ -33,6 +33,25 @@ rc=$?
 [[ $rc -eq 2 && ! -s "$tmp/out" ]] && grep -q '256 MiB' "$tmp/err" ||
     fail "endless standard input: exit $rc, err '$(head -c 200 "$tmp/err")'"
 
+# BRELTO_MAX_FILE_SIZE moves the limit, for files and standard input alike: a file at the
+# limit is read, one byte more is refused with the limit named and nothing written.
+head -c 1024 /dev/zero | tr '\0' a >"$tmp/at.htm"
+head -c 1025 /dev/zero | tr '\0' a >"$tmp/past.htm"
+cp "$tmp/past.htm" "$tmp/past.before"
+BRELTO_MAX_FILE_SIZE=1K "$cli" check --in-place "$tmp/at.htm" >"$tmp/out" 2>"$tmp/err" ||
+    fail "a file at the limit: exit $?, err '$(cat "$tmp/err")'"
+for source in file stdin; do
+    if [[ $source == file ]]; then
+        BRELTO_MAX_FILE_SIZE=1K "$cli" check --in-place "$tmp/past.htm" >"$tmp/out" 2>"$tmp/err"
+    else
+        BRELTO_MAX_FILE_SIZE=1K "$cli" check --file-name a.htm <"$tmp/past.htm" >"$tmp/out" 2>"$tmp/err"
+    fi
+    rc=$?
+    [[ $rc -eq 2 && ! -s "$tmp/out" ]] && grep -q 'larger than 1 KiB' "$tmp/err" ||
+        fail "past the limit from $source: exit $rc, err '$(cat "$tmp/err")'"
+done
+cmp -s "$tmp/past.htm" "$tmp/past.before" || fail "past the limit: the file changed"
+
 # A full file system: the save fails with the system's reason, the file stays whole.
 mkdir "$tmp/small"
 if mount -t tmpfs -o size=64k tmpfs "$tmp/small" 2>/dev/null; then

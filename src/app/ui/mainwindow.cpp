@@ -1,7 +1,9 @@
 #include "app/ui/mainwindow.h"
 
+#include "app/diskchange.h"
 #include "app/documents.h"
 #include "app/recentfiles.h"
+#include "app/ui/diskwatcher.h"
 #include "app/ui/widgetinteraction.h"
 #include "app/ui/windowrecovery.h"
 #include "dialogs/gui/picturereader.h"
@@ -202,6 +204,7 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
     m_ops = std::make_unique<ScintillaOps>(*m_editor);
     m_interaction = std::make_unique<WidgetInteraction>(this, m_app, asker);
     m_interaction->setDialogMaker([this] { createDialogs(); });
+    m_diskWatcher = new DiskWatcher(this, [this] { runCommand(checkFileOnDisk); });
     // The start-up language until the settings file provides one.
     m_app.language = languageWithoutSettings(systemLocaleName());
     // The image command measures pictures with the real decoders; the reader keeps no state.
@@ -618,6 +621,7 @@ void MainWindow::afterCommand() {
     if (m_app.language != m_appliedLanguage) applyLanguage();
     applySettings();
     refreshRecentFiles();
+    m_diskWatcher->follow(m_app.fileName);
     // The word-wrap button shows pressed while the lines wrap.
     m_wordWrapAction->setChecked(m_ops->wordWrap());
     updateStatusBar();

@@ -21,6 +21,7 @@ class QToolBar;
 
 namespace brelto {
 
+class DiskWatcher;
 class DocTypeDialog;
 class FindDialog;
 class ReplaceDialog;
@@ -85,6 +86,7 @@ public:
     QComboBox* colorList() const { return m_colorList; }
     QComboBox* sizeList() const { return m_sizeList; }
     FindDialog* findDialog() const { return m_findDialog; }
+    DiskWatcher* diskWatcher() const { return m_diskWatcher; }
     ReplaceDialog* replaceDialog() const { return m_replaceDialog; }
     QString statusPanelText(int panel) const;
     // True once the first-show sequence has run.
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<ScintillaOps> m_ops;
     std::unique_ptr<WidgetInteraction> m_interaction;
     std::unique_ptr<WindowRecovery> m_recovery;
+    DiskWatcher* m_diskWatcher = nullptr;
 
     QHash<QString, QAction*> m_actions; // by command id
     QHash<QString, QMenu*> m_menus;     // by menu path
