@@ -1,10 +1,12 @@
 #include "app/recovery.h"
 
+#include "app/diskchange.h"
 #include "app/documents.h"
 #include "editor/editcommands.h"
 #include "editor/editorops.h"
 #include "kernel/appstate.h"
 #include "kernel/interaction.h"
+#include "kernel/sizelimit.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
 
@@ -28,7 +30,7 @@ constexpr QByteArrayView kMagic = "BreltoRecovery 1\n";
 // A header is a few short lines; anything longer is not one of ours.
 constexpr qsizetype kHeaderLimit = 64 * 1024;
 // No editor document comes near this; a larger length is a damaged header.
-constexpr qint64 kTextLimit = 4 * kMaxTextFileSize;
+constexpr qint64 kTextLimit = 4 * kMaxTextFileSizeLimit;
 const QString kCopySuffix = QStringLiteral(".recovery");
 const QString kLockSuffix = QStringLiteral(".lock");
 
@@ -359,6 +361,22 @@ QString recoveryTimeText(const QDateTime& savedAt, int language) {
 
 namespace {
 
+// The restored text grew from the version of its file that was on disk when the copy
+// was written. A file changed after that is another program's work: the next look at
+// the disk offers it, and Save asks before overwriting it.
+void rememberRestoredBase(CommandContext& ctx, const QString& path, const QDateTime& savedAt) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        rememberFileRead(ctx, path, FileStamp{});
+        return;
+    }
+    const FileStamp now = stampOf(st);
+    const bool olderThanCopy = now.changedNs <= savedAt.toMSecsSinceEpoch() * 1'000'000;
+    FileStamp unknown;
+    unknown.exists = true; // some version that matches none on disk
+    rememberFileRead(ctx, path, olderThanCopy ? now : unknown);
+}
+
 // The copy's text as the document: unsaved, under its own file name. False (with the
 // reason told) when it cannot be read, or the user keeps the current document.
 bool restoreCopy(CommandContext& ctx, const LeftCopy& copy) {
@@ -384,6 +402,7 @@ bool restoreCopy(CommandContext& ctx, const LeftCopy& copy) {
     ctx.editor.setSelStart(0);
     setCurrentFile(ctx, path.isEmpty() ? message(0, app.language) : path);
     app.format = copy.header.format;
+    if (!path.isEmpty()) rememberRestoredBase(ctx, path, copy.header.savedAt);
     ctx.editor.setModified(true);
     if (wrapSwitchedOff)
         ctx.ui.message(largeDocumentNotice(app.language), MessageKind::Information);

@@ -1,3 +1,4 @@
+#include "app/diskchange.h"
 #include "app/recovery.h"
 #include "app/recoverykeeper.h"
 
@@ -378,6 +379,37 @@ TEST_F(RecoveryOfferFlow, AKeptDocumentOrAnUnreadableCopyKeepsTheCopy) {
     EXPECT_TRUE(QFile::exists(copy));
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_TRUE(ui.messages().back().contains(QStringLiteral("cannot be read")));
+}
+
+// A restored text grew from the file as it was when the copy was written: a file
+// another program changed after that is not overwritten without a question.
+TEST_F(RecoveryOfferFlow, SaveAsksWhenTheFileChangedAfterTheCopy) {
+    struct Case {
+        const char* name;
+        qint64 fileAgeSecs; // relative to the copy's time
+        bool asks;
+    };
+    for (const Case& c : {Case{"older file", -60, false}, Case{"newer file", 60, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString page = dir.filePath(QStringLiteral("page.html"));
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<p>disk</p>");
+        ASSERT_TRUE(file.flush()); // a later flush would stamp the time of now
+        ASSERT_TRUE(
+            file.setFileTime(kTime.addSecs(c.fileAgeSecs), QFileDevice::FileModificationTime));
+        file.close();
+        leaveCopy(QStringLiteral("1-a"), copyBytes(page, QStringLiteral("<p>mine</p>")));
+        ui.choices = {RecoveryOffer::Restore};
+        offer();
+        ASSERT_EQ(app.fileName, page);
+        const qsizetype before = ui.messages().size();
+        ui.addAnswer(Answer::No);
+        CommandContext ctx{editor, ui, app};
+        EXPECT_EQ(mayOverwriteFileOnDisk(ctx, page), !c.asks);
+        EXPECT_EQ(ui.messages().size() - before, c.asks ? 1 : 0);
+        editor.setModified(false);
+    }
 }
 
 TEST(RecoveryOfferTexts, FollowTheLanguage) {
