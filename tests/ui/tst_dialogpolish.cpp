@@ -5,12 +5,16 @@
 #include "kernel/language.h"
 #include "kernel/ui/dialogpolish.h"
 #include "kernel/ui/icons.h"
+#include "lang/messages.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -123,6 +127,7 @@ private slots:
     void everyDialogInBothLanguages_data();
     void everyDialogInBothLanguages();
     void captionChangedWhileOpen();
+    void backupChooserIsForDeleting();
 
 private:
     QTemporaryDir m_config;
@@ -273,6 +278,53 @@ void TestDialogPolish::captionChangedWhileOpen() {
     whenModal([](QWidget* box) { checkDialog(box, u"question"_s); });
     window.commandAction(u"FileNew"_s)->trigger();
     window.editorOps().setModified(false);
+}
+
+// The backup clean-up: a chooser titled and buttoned for deleting, then the question
+// under message 53 with the picked names as its text.
+void TestDialogPolish::backupChooserIsForDeleting() {
+    QTemporaryDir folder;
+    const QString backup = folder.filePath(u"page.BAK"_s);
+    QFile file(backup);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (int language : {kGerman, kEnglish}) {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.commandAction(language == kGerman ? u"Deutsch1Click"_s : u"Englisch1Click"_s)
+            ->trigger();
+        QString title, accept, caption, text;
+        whenModal([&](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(chooser);
+            title = chooser->windowTitle();
+            checkDialog(chooser, u"backup chooser"_s);
+            // With a file picked (a folder's name turns the button into Qt's "Open").
+            chooser->setDirectory(folder.path());
+            auto* name = chooser->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            name->setText(u"page.BAK"_s);
+            QTRY_COMPARE(chooser->selectedFiles(), QStringList{backup});
+            QTRY_COMPARE(plain(chooser->labelText(QFileDialog::Accept)),
+                         language == kGerman ? u"Löschen"_s : u"Delete"_s);
+            accept = plain(chooser->labelText(QFileDialog::Accept));
+            whenModal([&](QWidget* box) {
+                auto* question = qobject_cast<QMessageBox*>(box);
+                QVERIFY(question);
+                caption = question->windowTitle();
+                text = question->text();
+                checkDialog(question, u"backup question"_s);
+            });
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        window.commandAction(u"Deletebackupfiles1Click"_s)->trigger();
+        QCOMPARE(title, message(138, language));
+        QCOMPARE(accept, language == kGerman ? u"Löschen"_s : u"Delete"_s);
+        QCOMPARE(caption, message(53, language));
+        QCOMPARE(text, u"page.BAK\n"_s);
+        QVERIFY(QFile::exists(backup)); // the box was closed: No
+    }
 }
 
 QTEST_MAIN(TestDialogPolish)
