@@ -9,6 +9,7 @@
 #include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/scintillaops.h"
+#include "editor/ui/scrollhint.h"
 #include "editor/ui/sourceeditor.h"
 #include "filesearch/filescommand.h"
 #include "filesearch/ui/formfiles.h"
@@ -48,6 +49,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
@@ -199,6 +201,12 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
     m_editor->setObjectName(QStringLiteral("SynMemo1"));
     setCentralWidget(m_editor);
     m_ops = std::make_unique<ScintillaOps>(*m_editor);
+    // The scroll bar counts display lines, which word wrap makes more than the text's.
+    m_scrollHint = new ScrollHint(m_editor->verticalScrollBar(), [this](int value) {
+        return int(m_editor->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                           static_cast<unsigned long>(std::max(0, value)))) +
+               1;
+    });
     m_interaction = std::make_unique<WidgetInteraction>(this, m_app, asker);
     m_interaction->setDialogMaker([this] { createDialogs(); });
     // The start-up language until the settings file provides one.
@@ -549,6 +557,7 @@ void MainWindow::fitStatusPanels() {
 void MainWindow::applyLanguage() {
     const int language = m_app.language;
     m_appliedLanguage = language;
+    m_scrollHint->setLanguage(language);
     // Without Qt's translations installed the choosers stay in English; nothing else changes.
     QCoreApplication::removeTranslator(&m_qtTexts);
     if (language == kGerman && m_qtTexts.load(QStringLiteral("qtbase_de"),
