@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqscintilla2-qt6-dev libxkbcommon-dev
-  libqt6svg6 adwaita-icon-theme xdg-utils
+  libqt6svg6 tango-icon-theme adwaita-icon-theme xdg-utils
   desktop-file-utils appstream
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -4,6 +4,7 @@
 #include "editor/textutil.h"
 #include "kernel/appstate.h"
 #include "kernel/interaction.h"
+#include "kernel/language.h"
 #include "kernel/textfile.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
@@ -128,8 +129,10 @@ void Deletebackupfiles1Click(CommandContext& ctx) {
     const QString folder =
         isUntitled(ctx.app) ? QDir::homePath() : QFileInfo(ctx.app.fileName).absolutePath();
     // Backups are made as ".BAK"; the file system tells the cases apart.
-    const QStringList picked =
-        ctx.ui.chooseOpenFiles(folder, QStringLiteral("Backup files (*.bak *.BAK)"));
+    const int language = ctx.app.language;
+    const QStringList picked = ctx.ui.chooseFilesToDelete(
+        folder, QStringLiteral("Backup files (*.bak *.BAK)"), message(138, language),
+        tr2(language, QStringLiteral("Löschen"), QStringLiteral("Delete")));
     // Only backups go, whatever else was typed into the chooser.
     QStringList files;
     QString names;
@@ -140,8 +143,8 @@ void Deletebackupfiles1Click(CommandContext& ctx) {
         names += info.fileName() + u'\n';
     }
     if (files.isEmpty()) return;
-    const QString question = message(53, ctx.app.language) + QLatin1String("\n\n") + names;
-    if (ctx.ui.question(question, Buttons::YesNo) != Answer::Yes) return;
+    if (ctx.ui.questionWithCaption(message(53, language), names, Buttons::YesNo) != Answer::Yes)
+        return;
     for (const QString& path : files)
         QFile::remove(path); // one that cannot go stays, without a word
 }

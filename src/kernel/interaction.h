@@ -20,6 +20,12 @@ public:
 
     virtual void message(const QString& text, MessageKind kind) = 0;
     virtual Answer question(const QString& text, Buttons buttons) = 0;
+    // A question under a caption of its own instead of the program's name. Where no
+    // caption is shown, it leads the text.
+    virtual Answer questionWithCaption(const QString& caption, const QString& text,
+                                       Buttons buttons) {
+        return question(caption + QLatin1String("\n\n") + text, buttons);
+    }
     // Shows a dialog for `model`: fields in, fields out. True when accepted.
     virtual bool runDialog(DialogModel& model) = 0;
     // A one-line input box; nullopt when cancelled.
@@ -34,6 +40,13 @@ public:
     virtual QStringList chooseOpenFiles(const QString& folder, const QString& filter) {
         const QString file = chooseOpenFile(folder, filter);
         return file.isEmpty() ? QStringList() : QStringList{file};
+    }
+    // Several existing files the user picks for deletion: the chooser carries `title`
+    // and its accept button `acceptLabel`, so it does not read "Open".
+    virtual QStringList chooseFilesToDelete(const QString& folder, const QString& filter,
+                                            const QString& /*title*/,
+                                            const QString& /*acceptLabel*/) {
+        return chooseOpenFiles(folder, filter);
     }
 
     // Window facilities. Without a window (brelto-cli, core tests) they do nothing.

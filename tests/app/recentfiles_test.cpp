@@ -4,6 +4,7 @@
 #include "app/documents.h"
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
+#include "kernel/language.h"
 #include "kernel/scriptedinteraction.h"
 #include "lang/messages.h"
 
@@ -67,15 +68,20 @@ TEST(RecentFileList, FillsFromTheBottomAndDropsTheOldest) {
 // Records what the backup chooser was asked and picks the files a test names.
 class PickingUi : public ScriptedInteraction {
 public:
-    QStringList chooseOpenFiles(const QString& folder, const QString& filter) override {
+    QStringList chooseFilesToDelete(const QString& folder, const QString& filter,
+                                    const QString& title, const QString& acceptLabel) override {
         chooserFolder = folder;
         chooserFilter = filter;
+        chooserTitle = title;
+        chooserAccept = acceptLabel;
         ++chooserCalls;
         return picks;
     }
     QStringList picks;
     QString chooserFolder;
     QString chooserFilter;
+    QString chooserTitle;
+    QString chooserAccept;
     int chooserCalls = 0;
 };
 
@@ -256,6 +262,10 @@ TEST_F(RecentFilesTest, BackupCleanUpDeletesOnlyOnYes) {
     EXPECT_EQ(ui.chooserFolder, docs);
     EXPECT_TRUE(ui.chooserFilter.contains(u"*.bak"_qs));
     EXPECT_TRUE(ui.chooserFilter.contains(u"*.BAK"_qs));
+    // Titled and buttoned for deleting; the question's caption is message 53 and its
+    // text the names (a script sees the caption in front of them).
+    EXPECT_EQ(ui.chooserTitle, message(138, app.language));
+    EXPECT_EQ(ui.chooserAccept, app.language == kGerman ? u"Löschen"_qs : u"Delete"_qs);
     const QString question = ui.messages().constLast();
     EXPECT_EQ(question, message(53, app.language) + u"\n\npage.BAK\nold.bak\nx.Bak\n"_qs);
 

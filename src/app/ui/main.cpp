@@ -2,6 +2,7 @@
 #include "app/recovery.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/widgetinteraction.h"
+#include "kernel/ui/dialogpolish.h"
 #include "kernel/ui/icons.h"
 #include "tools/ui/helpwindow.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Brelto"));
     QApplication::setApplicationVersion(QStringLiteral(BRELTO_VERSION_TEXT));
     brelto::setupIconTheme();
+    brelto::installDialogPolish(&app);
 
     brelto::MainWindow window; // its dialogs are made when the first one is needed
     window.enableRecovery(brelto::recoveryFolderPath());

@@ -12,6 +12,7 @@
 #include "editor/editcommands.h"
 #include "editor/ui/finddialog.h"
 #include "editor/ui/scintillaops.h"
+#include "editor/ui/scrollhint.h"
 #include "editor/ui/sourceeditor.h"
 #include "filesearch/filescommand.h"
 #include "filesearch/ui/formfiles.h"
@@ -51,6 +52,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
@@ -123,14 +125,20 @@ QString iconName(const CommandDef& command) {
 
 struct NamedColor {
     const char* name;
+    const char16_t* german;
     QRgb rgb;
 };
-// The standard colours of the colour list, black first (the initial choice).
+// The standard colours of the colour list, black first (the initial choice). The
+// list shows their names in the window's language; the colour itself is the value.
 constexpr NamedColor kColors[] = {
-    {"Black", 0x000000},  {"Maroon", 0x800000},  {"Green", 0x008000}, {"Olive", 0x808000},
-    {"Navy", 0x000080},   {"Purple", 0x800080},  {"Teal", 0x008080},  {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},     {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
-    {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF}};
+    {"Black", u"Schwarz", 0x000000},   {"Maroon", u"Kastanienbraun", 0x800000},
+    {"Green", u"Grün", 0x008000},      {"Olive", u"Oliv", 0x808000},
+    {"Navy", u"Marineblau", 0x000080}, {"Purple", u"Violett", 0x800080},
+    {"Teal", u"Blaugrün", 0x008080},   {"Gray", u"Grau", 0x808080},
+    {"Silver", u"Silber", 0xC0C0C0},   {"Red", u"Rot", 0xFF0000},
+    {"Lime", u"Hellgrün", 0x00FF00},   {"Yellow", u"Gelb", 0xFFFF00},
+    {"Blue", u"Blau", 0x0000FF},       {"Fuchsia", u"Pink", 0xFF00FF},
+    {"Aqua", u"Türkis", 0x00FFFF},     {"White", u"Weiß", 0xFFFFFF}};
 
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
 
@@ -202,6 +210,12 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
     m_editor->setObjectName(QStringLiteral("SynMemo1"));
     setCentralWidget(m_editor);
     m_ops = std::make_unique<ScintillaOps>(*m_editor);
+    // The scroll bar counts display lines, which word wrap makes more than the text's.
+    m_scrollHint = new ScrollHint(m_editor->verticalScrollBar(), [this](int value) {
+        return int(m_editor->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                           static_cast<unsigned long>(std::max(0, value)))) +
+               1;
+    });
     m_interaction = std::make_unique<WidgetInteraction>(this, m_app, asker);
     m_interaction->setDialogMaker([this] { createDialogs(); });
     m_diskWatcher = new DiskWatcher(this, [this] { runCommand(checkFileOnDisk); });
@@ -557,6 +571,10 @@ void MainWindow::fitStatusPanels() {
 void MainWindow::applyLanguage() {
     const int language = m_app.language;
     m_appliedLanguage = language;
+    m_scrollHint->setLanguage(language);
+    for (int i = 0; i < m_colorList->count() && i < int(std::size(kColors)); ++i)
+        m_colorList->setItemText(i, tr2(language, QString::fromUtf16(kColors[i].german),
+                                        QString::fromLatin1(kColors[i].name)));
     // Without Qt's translations installed the choosers stay in English; nothing else changes.
     QCoreApplication::removeTranslator(&m_qtTexts);
     if (language == kGerman && m_qtTexts.load(QStringLiteral("qtbase_de"),

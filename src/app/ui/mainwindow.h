@@ -26,6 +26,7 @@ class DocTypeDialog;
 class FindDialog;
 class ReplaceDialog;
 class ScintillaOps;
+class ScrollHint;
 class SetupDialog;
 class SimpleTextWindow;
 class SourceEditor;
@@ -71,6 +72,7 @@ public:
 
     AppState& appState() { return m_app; }
     SourceEditor* editor() const { return m_editor; }
+    ScrollHint* scrollHint() const { return m_scrollHint; }
     EditorOps& editorOps();
     Interaction& interaction();
     QAction* commandAction(const QString& id) const { return m_actions.value(id); }
@@ -134,6 +136,7 @@ private:
 
     AppState m_app;
     SourceEditor* m_editor = nullptr;
+    ScrollHint* m_scrollHint = nullptr;
     std::unique_ptr<ScintillaOps> m_ops;
     std::unique_ptr<WidgetInteraction> m_interaction;
     std::unique_ptr<WindowRecovery> m_recovery;

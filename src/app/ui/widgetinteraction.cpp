@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -188,7 +189,13 @@ void WidgetInteraction::message(const QString& text, MessageKind kind) {
 
 Answer WidgetInteraction::question(const QString& text, Buttons buttons) {
     if (m_asker) return m_asker->question(text, buttons);
-    QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::NoButton, m_window);
+    return questionWithCaption(kCaption, text, buttons);
+}
+
+Answer WidgetInteraction::questionWithCaption(const QString& caption, const QString& text,
+                                              Buttons buttons) {
+    if (m_asker) return m_asker->questionWithCaption(caption, text, buttons);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, m_window);
     const QList<Answer> answers = answersOf(buttons);
     QList<QPushButton*> pushButtons;
     for (Answer a : answers)
@@ -237,6 +244,22 @@ QStringList WidgetInteraction::chooseOpenFiles(const QString& folder, const QStr
     if (m_asker) return m_asker->chooseOpenFiles(folder, filter);
     // getOpenFileNames returns only files that exist.
     return QFileDialog::getOpenFileNames(m_window, QString(), folder, filter);
+}
+
+QStringList WidgetInteraction::chooseFilesToDelete(const QString& folder, const QString& filter,
+                                                   const QString& title,
+                                                   const QString& acceptLabel) {
+    if (m_asker) return m_asker->chooseFilesToDelete(folder, filter, title, acceptLabel);
+    QFileDialog dialog(m_window, title, folder, filter);
+    dialog.setObjectName(QStringLiteral("deleteChooser"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setLabelText(QFileDialog::Accept, acceptLabel);
+    // Qt's chooser sets its own caption on the button as it opens; ours goes on after.
+    QTimer::singleShot(0, &dialog, [&dialog, acceptLabel] {
+        dialog.setLabelText(QFileDialog::Accept, acceptLabel);
+    });
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
 }
 
 QString WidgetInteraction::chooseSaveFile(const QString& folder, const QString& name,

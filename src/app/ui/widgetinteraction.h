@@ -35,6 +35,8 @@ public:
 
     void message(const QString& text, MessageKind kind) override;
     Answer question(const QString& text, Buttons buttons) override;
+    Answer questionWithCaption(const QString& caption, const QString& text,
+                               Buttons buttons) override;
     bool runDialog(DialogModel& model) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,
                                      const QString& preset) override;
@@ -42,6 +44,8 @@ public:
     QString chooseSaveFile(const QString& folder, const QString& name,
                            const QString& filter) override;
     QStringList chooseOpenFiles(const QString& folder, const QString& filter) override;
+    QStringList chooseFilesToDelete(const QString& folder, const QString& filter,
+                                    const QString& title, const QString& acceptLabel) override;
     void showFindDialog(FindDialog which) override;
     bool print(const QString& jobTitle, const QString& text) override;
     // Shows the help page of `topic` in the current language in the help window, also

@@ -25,7 +25,11 @@ void setupIconTheme() {
     const QString current = QIcon::themeName();
     if (!current.isEmpty() && current != QLatin1String("hicolor")) return; // the desktop chose one
     // Themes with full-colour action icons under the names the command table uses.
-    for (const QString& theme : {QStringLiteral("Adwaita"), QStringLiteral("breeze")}) {
+    // Tango first: it draws them at 16 and 32 pixels, the toolbar's size at single and
+    // double scale, in the colours our own icons use; Adwaita only scales down its
+    // 24-pixel ones, which turns the pale ones (Open, Copy) grey.
+    for (const QString& theme :
+         {QStringLiteral("Tango"), QStringLiteral("Adwaita"), QStringLiteral("breeze")}) {
         for (const QString& dir : paths) {
             if (QFile::exists(dir + QLatin1Char('/') + theme + QStringLiteral("/index.theme"))) {
                 QIcon::setThemeName(theme);
@@ -37,11 +41,11 @@ void setupIconTheme() {
 
 QIcon themedIcon(const QString& name) {
     if (name.isEmpty()) return {};
-    // Our own icon first: a resource lookup is cheap and the icon loads only when
-    // painted, while every theme lookup parses the theme's files at once.
+    // The desktop's theme where it has the icon, so the toolbars look like the rest of
+    // the desktop; our own drawing where it has none.
     const QString own = QStringLiteral(":/brelto/icons/") + name + QStringLiteral(".svg");
-    if (QFile::exists(own)) return QIcon(own);
-    return QIcon::fromTheme(name);
+    if (!QFile::exists(own)) return QIcon::fromTheme(name);
+    return QIcon::fromTheme(name, QIcon(own));
 }
 
 } // namespace brelto

@@ -11,6 +11,7 @@ namespace brelto {
 void setupIconTheme();
 
 // The theme's icon of that freedesktop name, else our own drawing of it, else none.
+// Disabled, it is drawn greyed from the same picture.
 QIcon themedIcon(const QString& name);
 
 } // namespace brelto
