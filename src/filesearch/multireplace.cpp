@@ -1187,8 +1187,9 @@ RunResult runFiles(const RunRequest& request) {
         bool lossy = false;
 
         const std::optional<Matcher::BytePlan> plan =
-            request.searchDecoded ? std::nullopt
-                                  : matcher->planBytes(bytes, replacing, wantChanges || wantDiff);
+            request.searchDecoded
+                ? std::nullopt
+                : matcher->planBytes(bytes, replacing, wantChanges || wantDiff || excluded);
         // Kept for the writing and the diff below.
         std::optional<TextView> raw;
         Matcher::TextOutcome t;

@@ -461,7 +461,8 @@ TEST(MultiReplaceFiles, BytesAndDecodedTextAgree) {
     for (const Case& c : cases) {
         for (const QString& term : terms) {
             for (int flags = 0; flags < 8; ++flags) {
-                SearchOptions o = replaceAll(term, QStringLiteral("w\u00F6rd\nx"));
+                SearchOptions o = replaceAll(term, flags % 3 ? QStringLiteral("w\u00F6rd\nx")
+                                                             : QStringLiteral("x"));
                 o.matchCase = flags & 1;
                 o.wholeWord = flags & 2;
                 o.all = flags & 4;
