@@ -139,8 +139,10 @@ PY
     --field CheckBoxAll=true "$tmp/big.html.mark.html")
   m_utf16=$(peak "$cli" multi-replace --diff --field EditSearch=$term --field EditReplace=$repl \
     --field CheckBoxAll=true "$tmp/big.html.utf16.html")
+  # The replace changes its copy: the large file stays for the timing below.
+  cp "$tmp/big.html" "$tmp/a.big.html"
   m_big=$(peak "$cli" multi-replace --field EditSearch=$term --field EditReplace=$repl \
-    --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a" "$tmp/big.html")
+    --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a" "$tmp/a.big.html")
   # A regular expression over the large file, one match per 50 lines (linear time, or
   # a run that never ends): beside grep -cE on the same file.
   t_regex=$( { /usr/bin/time -f '%e' "$cli" multi-replace --field EditSearch="${term}[a-z]*" \
