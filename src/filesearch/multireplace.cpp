@@ -745,7 +745,8 @@ std::optional<Matcher::BytePlan> Matcher::planBytes(const QByteArray& bytes, boo
     }
     // The line breaks of both fields take the file's own style; a search text with one
     // cannot be told where to match in a file whose line ends differ.
-    const LineEnd style = firstLineEnd(body.data(), body.size());
+    const bool breaks = termHasBreak_ || hasLineBreak(replacement_);
+    const LineEnd style = breaks ? firstLineEnd(body.data(), body.size()) : LineEnd::CrLf;
     if (termHasBreak_ && hasMixedLineEnds(body, style)) {
         p.problem = Problem::MixedLineEnds;
         return p;

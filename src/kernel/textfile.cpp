@@ -759,13 +759,12 @@ QString AtomicWriteBatch::stage(const QString& path,
         if (!gathered.isEmpty() && !writeAll(entry.fd, gathered.constData(), gathered.size()))
             error = errno;
         total += gathered.size();
-        gathered.clear();
+        gathered.resize(0); // keeps its room for the next pieces
         return error == 0;
     };
     const ByteSink put = [&](QByteArrayView piece) {
         if (error != 0) return false;
         if (gathered.size() + piece.size() <= kGather) {
-            if (gathered.capacity() < kGather) gathered.reserve(kGather);
             gathered.append(piece);
             return true;
         }

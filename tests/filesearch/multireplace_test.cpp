@@ -55,11 +55,11 @@ SearchOptions replaceAll(const QString& search, const QString& replacement) {
 }
 
 RunResult run(const QStringList& files, const SearchOptions& o,
-              QList<FileReport>* reports = nullptr, bool collectChanges = false) {
+              QList<FileReport>* reports = nullptr, bool decoded = false) {
     RunRequest r;
     r.files = files;
     r.options = o;
-    r.collectChanges = collectChanges;
+    r.searchDecoded = decoded;
     r.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
         if (reports) reports->append(f);
     };
@@ -102,7 +102,6 @@ TEST(MultiReplaceFiles, KeepEveryEncodingMarkAndLineEnd) {
             SCOPED_TRACE(std::string(c.name) + (throughText ? " (decoded)" : " (bytes)"));
             Folder dir;
             const QString p = dir.write(QStringLiteral("f.txt"), c.before);
-            // Collecting changes makes the run work on the decoded text.
             const RunResult r = run({p}, replaceAll(QStringLiteral("FOO"), QStringLiteral("bär")),
                                     nullptr, throughText);
             EXPECT_EQ(Folder::read(p), c.after);
@@ -365,9 +364,8 @@ TEST(MultiReplaceFiles, UnifiedDiffOfTheChanges) {
 }
 
 // A diff is built from the file's bytes where the search allows it and from its text
-// otherwise (a preview's run); both give the same diff, in UTF-8, for every encoding and
-// line end. A case-blind search finds a match across the pieces a large text is
-// lowered in.
+// otherwise; both give the same diff, in UTF-8, for every encoding and line end. A case-blind
+// search finds a match across the pieces a large text is lowered in.
 TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
     struct Case {
         const char* name;
@@ -394,7 +392,7 @@ TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
             req.options = replaceAll(QStringLiteral("TERM"), QStringLiteral("w\u00F6rd\nnext"));
             req.dryRun = true;
             req.unifiedDiff = true;
-            req.collectChanges = viaText;
+            req.searchDecoded = viaText;
             req.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
                 diffs[viaText] += f.unifiedDiff;
             };
