@@ -6,7 +6,8 @@
 # both case-sensitive, each on fresh copies, checks that both replaces give the same
 # files, and prints the peak memory of brelto-cli (/usr/bin/time -v; aim: under 100 MB):
 # searching and replacing in the site, and a diff (--diff) and a replace of the site
-# together with one large file (BIG_MB, default 100 MB, the term on every 50th line).
+# together with one large file (BIG_MB, default 100 MB, the term on every 50th line), and
+# a diff of that file with a UTF-8 mark and as UTF-16 (the same size, half the text).
 #
 # bench/multi-replace-bench.sh [BUILD_DIR]   (default: build; needs brelto-cli)
 # RUNS=N: the best of N runs (default 5). FILES=N: number of files (default 10000).
@@ -122,15 +123,26 @@ while n < mb * 1024 * 1024:
     n += len(line)
     i += 1
 parts.append("</body></html>\n")
+text = "".join(parts)
 with open(path, "w") as f:
-    f.write("".join(parts))
+    f.write(text)
+with open(path + ".mark.html", "wb") as f:
+    f.write(b"\xef\xbb\xbf" + text.encode())
+with open(path + ".utf16.html", "wb") as f:
+    f.write(b"\xff\xfe" + text[: len(text) // 2].encode("utf-16-le"))
 PY
   rm -rf "$tmp/a"
   cp -r "$tmp/site" "$tmp/a"
   m_diff=$(peak "$cli" multi-replace --diff --field EditSearch=$term --field EditReplace=$repl \
     --field CheckBoxAll=true "$tmp/site" "$tmp/big.html")
+  m_mark=$(peak "$cli" multi-replace --diff --field EditSearch=$term --field EditReplace=$repl \
+    --field CheckBoxAll=true "$tmp/big.html.mark.html")
+  m_utf16=$(peak "$cli" multi-replace --diff --field EditSearch=$term --field EditReplace=$repl \
+    --field CheckBoxAll=true "$tmp/big.html.utf16.html")
+  # The replace changes its copy: the large file stays for the timing below.
+  cp "$tmp/big.html" "$tmp/a.big.html"
   m_big=$(peak "$cli" multi-replace --field EditSearch=$term --field EditReplace=$repl \
-    --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a" "$tmp/big.html")
+    --field CheckBoxAll=true --field CheckBoxSearch=false "$tmp/a" "$tmp/a.big.html")
   # A regular expression over the large file, one match per 50 lines (linear time, or
   # a run that never ends): beside grep -cE on the same file.
   t_regex=$( { /usr/bin/time -f '%e' "$cli" multi-replace --field EditSearch="${term}[a-z]*" \
@@ -150,5 +162,6 @@ row "replace" "$r_cli" "$r_sed" "<= 1 x grep -rlZ | xargs -0 sed -i"
 echo "peak memory of brelto-cli: search ${m_search} MB, replace ${m_replace} MB (aim: under 100 MB)"
 if [ "$big_mb" -gt 0 ]; then
   echo "peak memory with a ${big_mb} MB file beside the site: --diff ${m_diff} MB, replace ${m_big} MB"
+  echo "peak memory of a --diff of the ${big_mb} MB file alone: with a UTF-8 mark ${m_mark} MB, UTF-16 ${m_utf16} MB"
   echo "regular-expression search in the ${big_mb} MB file: ${t_regex} s (grep -cE: ${t_grep} s)"
 fi

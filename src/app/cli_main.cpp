@@ -32,7 +32,10 @@ int main(int argc, char* argv[]) {
     const auto setup = [&pictures](brelto::AppState& state) {
         state.state<brelto::PictureService>().measure = &pictures;
     };
-    const brelto::cli::Outcome outcome = brelto::cli::run(args, readStdin, setup);
+    const auto writeOut = [](QByteArrayView piece) {
+        std::fwrite(piece.data(), 1, size_t(piece.size()), stdout);
+    };
+    const brelto::cli::Outcome outcome = brelto::cli::run(args, readStdin, setup, writeOut);
     if (!readError.isEmpty()) {
         std::fprintf(stderr, "brelto-cli: cannot read standard input: %s; nothing written\n",
                      readError.toLocal8Bit().constData());

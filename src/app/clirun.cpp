@@ -225,7 +225,7 @@ Outcome runSearchText(const Options& options, const StdinReader& readStdin) {
 }
 
 // multi-replace: the window's fields and "Start" over the files and folders named.
-Outcome runMultiReplace(const QStringList& args) {
+Outcome runMultiReplace(const QStringList& args, const OutputWriter& writeOut) {
     filesearch::FilesSession session;
     filesearch::CollectOptions collect;
     QStringList paths;
@@ -308,7 +308,13 @@ Outcome runMultiReplace(const QStringList& args) {
         session.checkSearch = false;
         hooks.dryRun = true;
         hooks.unifiedDiff = true;
-        hooks.onFile = [&diffText](const filesearch::FileReport& r) { diffText += r.unifiedDiff; };
+        // Printed as each hunk is made: a diff of a large tree is never held whole.
+        hooks.onDiff = [&](QByteArrayView hunk) {
+            if (writeOut)
+                writeOut(hunk);
+            else
+                diffText += hunk;
+        };
     }
     messages += session.start(hooks);
     if (diff) return {kExitOk, diffText, messagesToStderr(messages)};
@@ -677,8 +683,10 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     return out;
 }
 
-Outcome run(const QStringList& args, const StdinReader& readStdin, const StateSetup& setup) {
-    if (!args.isEmpty() && args.front() == u"multi-replace") return runMultiReplace(args.mid(1));
+Outcome run(const QStringList& args, const StdinReader& readStdin, const StateSetup& setup,
+            const OutputWriter& writeOut) {
+    if (!args.isEmpty() && args.front() == u"multi-replace")
+        return runMultiReplace(args.mid(1), writeOut);
     const Parsed parsed = parseArguments(args);
     if (parsed.help) return {kExitOk, helpText().toUtf8(), {}};
     if (!parsed.error.isEmpty()) return usageError(parsed.error);

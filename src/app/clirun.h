@@ -74,8 +74,13 @@ using StdinReader = std::function<QByteArray()>;
 // hands the commands services the core cannot offer (decoding pictures).
 using StateSetup = std::function<void(AppState&)>;
 
+// Where a command that prints as it goes (multi-replace --diff) puts its standard output;
+// without one it is gathered in Outcome::out.
+using OutputWriter = std::function<void(QByteArrayView)>;
+
 // The whole program: parse, dispatch, read, run, write.
-Outcome run(const QStringList& args, const StdinReader& readStdin, const StateSetup& setup = {});
+Outcome run(const QStringList& args, const StdinReader& readStdin, const StateSetup& setup = {},
+            const OutputWriter& writeOut = {});
 // A document command with its handler, after its name was looked up; separate so that
 // tests can run handlers of their own through the same path.
 Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin,

@@ -73,6 +73,7 @@ QStringList FilesSession::start(const StartHooks& hooks) {
     request.dryRun = hooks.dryRun;
     request.collectChanges = hooks.collectChanges;
     request.unifiedDiff = hooks.unifiedDiff;
+    request.onDiff = hooks.onDiff;
     request.keepUndo = hooks.keepUndo;
     request.selection = hooks.selection;
     request.cancel = hooks.cancel;

@@ -32,6 +32,8 @@ struct StartHooks {
     const PlanSelection* selection = nullptr;
     // Every file the run looked at, as it was done (for a preview or a diff).
     std::function<void(const FileReport&)> onFile;
+    // The diff a hunk at a time, as it is made (see RunRequest::onDiff).
+    std::function<void(QByteArrayView)> onDiff;
 };
 
 // The multi-file search window without its widgets: the loaded files, both lists,

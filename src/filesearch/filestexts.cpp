@@ -79,6 +79,13 @@ QString changedSincePreview(int l) {
                               "unverändert: "),
                QStringLiteral("The file changed since the preview and was left as it was: "));
 }
+QString loadedTwice(int l) {
+    return tr2(l,
+               QStringLiteral("Die Datei ist mehrfach geladen; ihre Änderungen werden einmal "
+                              "gezeigt und ausgeführt: "),
+               QStringLiteral("The file is loaded more than once; its changes are shown and "
+                              "made once: "));
+}
 
 QString runStopped(int l) {
     return tr2(l,

@@ -25,6 +25,7 @@ QString readOnly(int language);
 QString leftAsItWas(int language);
 QString mayBeDamaged(int language);
 QString changedSincePreview(int language);
+QString loadedTwice(int language);
 
 // Run-wide messages.
 QString runStopped(int language); // followed by nothing: the earlier files stay done

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -66,13 +68,52 @@ LineEnd firstLineEnd(const char* p, qsizetype n) {
     return c + 1 < p + n && c[1] == '\n' ? LineEnd::CrLf : LineEnd::Lf;
 }
 
+// Whether a text whose first line end is `style` has others (a lone CR counts as LF).
+template <class View> bool hasMixedLineEnds(View t, LineEnd style) {
+    if (style == LineEnd::Lf) return t.contains(u'\r');
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'\r') {
+            if (i + 1 >= t.size() || t[i + 1] != u'\n') return true;
+            ++i;
+        } else if (t[i] == u'\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// UTF-16 units of the decoded text in front of byte positions that only go up: a
+// match in the bytes is named by its place in the text, as a preview's choice is.
+class UnitCounter {
+public:
+    UnitCounter(QByteArrayView body, bool utf8) : body_(body), utf8_(utf8) {}
+    qsizetype at(qsizetype pos) {
+        if (!utf8_) return pos;
+        for (; scanned_ < pos; ++scanned_) {
+            const auto c = static_cast<unsigned char>(body_[scanned_]);
+            if ((c & 0xC0) != 0x80) units_ += c >= 0xF0 ? 2 : 1; // four bytes: a pair
+        }
+        return units_;
+    }
+
+private:
+    QByteArrayView body_;
+    bool utf8_;
+    qsizetype scanned_ = 0;
+    qsizetype units_ = 0;
+};
+
 // Bytes lower-cased at a time when searching without matchCase.
 constexpr qsizetype kLowerWindow = qsizetype(1) << 20;
 
 // Whether Open reads these bytes (without a mark) as UTF-8. Decoded a piece at a time,
 // each piece ending in front of an ASCII byte so that no sequence is cut, so that a
 // large file is never held as text.
-bool isValidUtf8(const QByteArray& bytes) {
+bool isValidUtf8(QByteArrayView bytes) {
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
@@ -81,7 +122,7 @@ bool isValidUtf8(const QByteArray& bytes) {
             ++end;
         QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-        const QString piece = dec(QByteArrayView(bytes).sliced(i, end - i));
+        const QString piece = dec(bytes.sliced(i, end - i));
         if (dec.hasError()) return false;
         i = end;
     }
@@ -132,6 +173,7 @@ struct ReadOutcome {
     QByteArray bytes;
     Problem problem = Problem::None;
     QString detail;
+    std::pair<dev_t, ino_t> file{}; // which file it was, whatever the path
 };
 
 Problem problemForErrno(int e) {
@@ -178,6 +220,7 @@ ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
         ::close(fd);
         return fail(maxSize < kMaxFileSize ? Problem::TooLargeInFolder : Problem::TooLarge, 0);
     }
+    r.file = {st.st_dev, st.st_ino};
     const int e = readToEnd(fd, qsizetype(st.st_size), kMaxFileSize, &r.bytes);
     ::close(fd);
     if (e) return fail(Problem::Unreadable, e);
@@ -230,7 +273,7 @@ template <class View> qsizetype lineEndOf(View t, qsizetype pos) {
 }
 
 // Where the line holding `pos` ends, in front of its line end.
-qsizetype lineContentEnd(QStringView t, qsizetype pos) {
+template <class View> qsizetype lineContentEnd(View t, qsizetype pos) {
     while (pos < t.size() && t[pos] != u'\n' && t[pos] != u'\r')
         ++pos;
     return pos;
@@ -255,10 +298,11 @@ void appendDiffLines(QByteArray& out, View region, char prefix, qsizetype* count
 // The unified diff of `count` replacements in `old` (a QStringView or a QByteArrayView):
 // `edit(i)` gives the position and length of the i-th replaced match and what takes its
 // place, in order and without overlaps; `utf8` turns a piece of the text into UTF-8. Only
-// the lines that change are copied, a hunk at a time, never the whole changed text.
-template <class View, class Edit, class Utf8>
-QByteArray unifiedDiff(const QString& path, View old, qsizetype count, Edit edit, Utf8 utf8) {
-    if (count == 0) return {};
+// the lines that change are copied, a hunk at a time, never the whole changed text; each
+// hunk goes to `hand` as soon as it is made (the first behind the file's header).
+template <class View, class Edit, class Utf8, class Hand>
+void unifiedDiff(const QString& path, View old, qsizetype count, Edit edit, Utf8 utf8, Hand hand) {
+    if (count == 0) return;
     using Owned = std::conditional_t<std::is_same_v<View, QStringView>, QString, QByteArray>;
     const QByteArray name = path.toUtf8();
     QByteArray out = "--- " + name + "\n+++ " + name + "\n";
@@ -295,24 +339,82 @@ QByteArray unifiedDiff(const QString& path, View old, qsizetype count, Edit edit
                QByteArray::number(oldCount) + " +" +
                QByteArray::number(newCount ? newLine : newLine - 1) + ',' +
                QByteArray::number(newCount) + " @@\n" + body;
+        body = QByteArray();
+        hand(QByteArrayView(out));
+        out.clear();
         delta += newCount - oldCount;
         first = last;
     }
-    return out;
+}
+
+// A match in the bytes of a file as a preview shows it: what MatchChange holds for the
+// same match in the decoded text (`unit` is its offset there). Only the bytes around the
+// match are decoded: a unit of the text takes at most four bytes, so that many times the
+// context either side is enough.
+MatchChange changeInBytes(QByteArrayView body, bool utf8, qsizetype m, qsizetype len,
+                          qsizetype unit, qsizetype line, const QString& with, bool replacing) {
+    const auto decode = [utf8](QByteArrayView v) {
+        return utf8 ? QString::fromUtf8(v) : decodeWindows1252(v.toByteArray());
+    };
+    const qsizetype ls = lineStartOf(body, m);
+    const qsizetype le = lineContentEnd(body, m + len);
+    const qsizetype margin = 4 * kPreviewContext + 4;
+    qsizetype a = std::max(ls, m - margin);
+    while (utf8 && a > ls && a < m && isContinuation(body[a]))
+        ++a;
+    qsizetype b = std::min(le, m + len + margin);
+    while (utf8 && b < le && isContinuation(body[b]))
+        ++b;
+    const QString left = decode(body.sliced(a, m - a));
+    const QString match = decode(body.sliced(m, len));
+    const QString right = decode(body.sliced(m + len, b - m - len));
+    // Cut where the text's way cuts: at most kPreviewContext units either side.
+    const qsizetype from = std::max<qsizetype>(0, left.size() - kPreviewContext);
+    const bool cutLeft = a > ls || from > 0;
+    const qsizetype to = std::min(right.size(), kPreviewContext);
+    const bool cutRight = b < le || to < right.size();
+    MatchChange c;
+    c.offset = unit;
+    c.line = line;
+    const QString ellipsis = QStringLiteral("\u2026");
+    if (cutLeft) c.before = ellipsis;
+    c.before.append(QStringView(left).sliced(from));
+    c.before.append(match);
+    c.before.append(QStringView(right).first(to));
+    if (cutRight) c.before.append(ellipsis);
+    c.column = left.size() - from + (cutLeft ? 1 : 0);
+    c.length = match.size();
+    c.after = c.before;
+    c.after.replace(c.column, c.length, replacing ? with : match);
+    c.afterLength = replacing ? with.size() : c.length;
+    return c;
 }
 
 } // namespace
 
-std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error) {
+namespace {
+
+// A file's text as the search sees it: its own line ends, not converted. A UTF-16 file
+// in the machine's own byte order already is its text, so the text is a view into its
+// bytes and a large one is not held twice.
+struct TextView {
+    QString owned;
+    QStringView text;
+    TextFormat format;
+    bool mixedLineEnds = false;
+    bool inBytes = false; // `text` points into the bytes
+};
+
+std::optional<TextView> decodeView(const QByteArray& bytes, QString* error) {
     // Decoded once, as Open decodes, but without Open's CR LF copy of the text. What
     // Open refuses is refused with Open's reason, which costs a second decoding only
     // on the way out.
-    const auto refused = [&]() -> std::optional<RawText> {
+    const auto refused = [&]() -> std::optional<TextView> {
         if (error) *error = decodeText(bytes).error;
         return std::nullopt;
     };
     if (bytes.size() > kMaxFileSize) return refused();
-    RawText raw;
+    TextView raw;
     TextFormat& format = raw.format;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         format.bom = true;
@@ -320,7 +422,7 @@ std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error) {
         if (body.contains('\0')) return refused();
         QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-        raw.text = dec(body);
+        raw.owned = dec(body);
         if (dec.hasError()) return refused();
     } else if (hasUtf16Mark(bytes)) {
         const bool be = bytes.at(0) == '\xFE';
@@ -328,75 +430,72 @@ std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error) {
         format.bom = true;
         if (bytes.size() % 2 != 0) return refused();
         const qsizetype n = (bytes.size() - 2) / 2;
-        raw.text.resize(n);
-        QChar* dst = raw.text.data();
-        const auto* src = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
-        for (qsizetype i = 0; i < n; ++i, src += 2)
-            dst[i] =
-                QChar(be ? char16_t((src[0] << 8) | src[1]) : char16_t((src[1] << 8) | src[0]));
+        const char* units = bytes.constData() + 2;
+        constexpr bool littleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+        if (be != littleEndian && reinterpret_cast<quintptr>(units) % alignof(char16_t) == 0) {
+            raw.text = QStringView(reinterpret_cast<const char16_t*>(units), n);
+            raw.inBytes = true;
+        } else {
+            raw.owned.resize(n);
+            QChar* dst = raw.owned.data();
+            const auto* src = reinterpret_cast<const unsigned char*>(units);
+            for (qsizetype i = 0; i < n; ++i, src += 2)
+                dst[i] =
+                    QChar(be ? char16_t((src[0] << 8) | src[1]) : char16_t((src[1] << 8) | src[0]));
+        }
+        const QStringView t = raw.inBytes ? raw.text : QStringView(raw.owned);
         for (qsizetype i = 0; i < n; ++i) {
-            if (dst[i].isHighSurrogate() && i + 1 < n && dst[i + 1].isLowSurrogate())
+            if (t[i].isHighSurrogate() && i + 1 < n && t[i + 1].isLowSurrogate())
                 ++i;
-            else if (dst[i].isSurrogate() || dst[i].unicode() == 0)
+            else if (t[i].isSurrogate() || t[i].unicode() == 0)
                 return refused();
         }
     } else {
         if (std::memchr(bytes.constData(), 0, size_t(bytes.size()))) return refused();
         QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-        raw.text = dec(bytes);
+        raw.owned = dec(bytes);
         if (dec.hasError()) {
             format.encoding = Encoding::Windows1252;
-            raw.text = QString();
-            raw.text = decodeWindows1252(bytes);
+            raw.owned = QString();
+            raw.owned = decodeWindows1252(bytes);
         }
     }
+    if (!raw.inBytes) raw.text = raw.owned;
     // The style of the first line end, LF when there is none; a lone CR counts as LF.
-    const QStringView all = raw.text;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all[i] == u'\r' || all[i] == u'\n') {
-            format.lineEnd = all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n'
-                                 ? LineEnd::CrLf
-                                 : LineEnd::Lf;
+    const QStringView t = raw.text;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'\r' || t[i] == u'\n') {
+            format.lineEnd = t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n' ? LineEnd::CrLf
+                                                                                    : LineEnd::Lf;
             break;
         }
     }
-    const QStringView t = raw.text;
-    if (raw.format.lineEnd == LineEnd::Lf) {
-        raw.mixedLineEnds = t.contains(u'\r');
-    } else {
-        for (qsizetype i = 0; i < t.size() && !raw.mixedLineEnds; ++i) {
-            if (t[i] == u'\r')
-                raw.mixedLineEnds = i + 1 >= t.size() || t[i + 1] != u'\n';
-            else if (t[i] == u'\n')
-                raw.mixedLineEnds = i == 0 || t[i - 1] != u'\r';
-        }
-    }
+    raw.mixedLineEnds = hasMixedLineEnds(t, format.lineEnd);
     return raw;
 }
 
-QByteArray encodeRaw(const QString& text, const TextFormat& format, bool* lossy) {
-    *lossy = false;
+// `text` in `format`, without a mark. `lossy` is set when a character could not be
+// stored (and was written as "?").
+QByteArray encodePiece(QStringView text, const TextFormat& format, bool* lossy) {
     QByteArray out;
     switch (format.encoding) {
     case Encoding::Utf8: {
         QStringEncoder enc(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
         out = enc(text);
-        *lossy = enc.hasError();
-        if (format.bom) out.prepend("\xEF\xBB\xBF");
+        if (enc.hasError()) *lossy = true;
         break;
     }
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool be = format.encoding == Encoding::Utf16BE;
-        out.reserve((text.size() + 1) * 2);
-        const auto put = [&](char16_t u) {
-            out.append(char(be ? u >> 8 : u & 0xFF));
-            out.append(char(be ? u & 0xFF : u >> 8));
-        };
-        if (format.bom) put(0xFEFF);
-        for (const QChar c : text)
-            put(c.unicode());
+        out.resize(text.size() * 2);
+        char* d = out.data();
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            *d++ = char(be ? u >> 8 : u & 0xFF);
+            *d++ = char(be ? u & 0xFF : u >> 8);
+        }
         break;
     }
     case Encoding::Windows1252: {
@@ -423,6 +522,50 @@ QByteArray encodeRaw(const QString& text, const TextFormat& format, bool* lossy)
     return out;
 }
 
+QByteArray markOf(const TextFormat& format) {
+    if (!format.bom) return {};
+    switch (format.encoding) {
+    case Encoding::Utf8:
+        return QByteArray("\xEF\xBB\xBF");
+    case Encoding::Utf16LE:
+        return QByteArray("\xFF\xFE");
+    case Encoding::Utf16BE:
+        return QByteArray("\xFE\xFF");
+    default:
+        return {};
+    }
+}
+
+// Hands `text` encoded to `put` a piece at a time, never cutting a surrogate pair.
+bool putEncoded(QStringView text, const TextFormat& format, bool* lossy,
+                const AtomicWriteBatch::ByteSink& put) {
+    constexpr qsizetype kPiece = qsizetype(64) * 1024;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype n = std::min(kPiece, text.size() - i);
+        if (i + n < text.size() && text[i + n - 1].isHighSurrogate()) ++n;
+        if (!put(encodePiece(text.sliced(i, n), format, lossy))) return false;
+        i += n;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<RawText> decodeRaw(const QByteArray& bytes, QString* error) {
+    std::optional<TextView> view = decodeView(bytes, error);
+    if (!view) return std::nullopt;
+    RawText raw;
+    raw.text = view->inBytes ? view->text.toString() : std::move(view->owned);
+    raw.format = view->format;
+    raw.mixedLineEnds = view->mixedLineEnds;
+    return raw;
+}
+
+QByteArray encodeRaw(const QString& text, const TextFormat& format, bool* lossy) {
+    *lossy = false;
+    return markOf(format) + encodePiece(text, format, lossy);
+}
+
 std::optional<Matcher> Matcher::make(const SearchOptions& options, QString* error) {
     Matcher m;
     m.options_ = options;
@@ -442,16 +585,11 @@ std::optional<Matcher> Matcher::make(const SearchOptions& options, QString* erro
         }
         re->optimize();
         m.regex_ = std::move(re);
-        return m;
     }
-    bool ascii = !m.term_.isEmpty() && !m.termHasBreak_;
-    for (const QChar c : std::as_const(m.term_))
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) m.termBytes_ = m.term_.toLatin1();
     return m;
 }
 
-Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing, bool wantChanges,
+Matcher::TextOutcome Matcher::replaceInText(QStringView text, bool replacing, bool wantChanges,
                                             const QSet<qsizetype>* excluded, bool wantText,
                                             bool wantEdits) const {
     TextOutcome r;
@@ -461,9 +599,9 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
             if (text[i] == u'\r' || text[i] == u'\n') return i;
         return qsizetype(-1);
     }();
-    const bool lfStyle =
-        firstBreak >= 0 && (text[firstBreak] == u'\n' || firstBreak + 1 >= text.size() ||
-                            text[firstBreak + 1] != u'\n');
+    // A text without a line end is LF, as Open takes it.
+    const bool lfStyle = firstBreak < 0 || text[firstBreak] == u'\n' ||
+                         firstBreak + 1 >= text.size() || text[firstBreak + 1] != u'\n';
     const QString term = lfStyle && termHasBreak_ ? withLineEnds(term_, u"\n") : term_;
     const QString repl =
         lfStyle && hasLineBreak(replacement_) ? withLineEnds(replacement_, u"\n") : replacement_;
@@ -474,7 +612,7 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
         MatchChange c;
         c.offset = m;
         c.line = lines.lineAt(m);
-        const qsizetype ls = lineStartOf(QStringView(text), m);
+        const qsizetype ls = lineStartOf(text, m);
         const qsizetype le = lineContentEnd(text, m + len);
         // A minified page is one long line: a preview of its every match would hold
         // that line twice per match. Each change keeps only some context around it.
@@ -483,17 +621,18 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
         const QString cutLeft = from > ls ? QStringLiteral("\u2026") : QString();
         c.column = m - from + cutLeft.size();
         c.length = len;
-        c.before = cutLeft + text.sliced(from, to - from);
+        c.before = cutLeft;
+        c.before.append(text.sliced(from, to - from));
         if (to < le) c.before += u'\u2026';
         c.after = c.before;
-        c.after.replace(c.column, len, replacing ? with : text.sliced(m, len));
+        c.after.replace(c.column, len, replacing ? with : text.sliced(m, len).toString());
         c.afterLength = replacing ? with.size() : len;
         r.changes.append(c);
     };
     const auto replaceAt = [&](qsizetype m, qsizetype len, const QString& with) {
         if (!replacing || (excluded && excluded->contains(m))) return false;
         if (wantText) {
-            r.text.append(QStringView(text).sliced(copied, m - copied));
+            r.text.append(text.sliced(copied, m - copied));
             r.text.append(with);
         }
         if (wantEdits) {
@@ -571,7 +710,7 @@ Matcher::TextOutcome Matcher::replaceInText(const QString& text, bool replacing,
                                     return replaceAt(m, term.size(), repl);
                                 });
     }
-    if (r.replaced > 0 && wantText) r.text.append(QStringView(text).sliced(copied));
+    if (r.replaced > 0 && wantText) r.text.append(text.sliced(copied));
     return r;
 }
 
@@ -582,20 +721,71 @@ bool Matcher::replacementFits(const TextFormat& format) const {
     return !lossy;
 }
 
-std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& bytes,
-                                                             bool replacing,
-                                                             QList<qsizetype>* positions) const {
-    if (termBytes_.isEmpty() || bytes.startsWith("\xEF\xBB\xBF") || hasUtf16Mark(bytes))
-        return std::nullopt;
-    BytesOutcome r;
-    if (std::memchr(bytes.constData(), 0, size_t(bytes.size()))) {
-        r.problem = Problem::Binary;
-        return r;
+std::optional<Matcher::BytePlan> Matcher::planBytes(const QByteArray& bytes, bool replacing,
+                                                    bool knowEncoding) const {
+    if (regex_ || term_.isEmpty() || hasUtf16Mark(bytes)) return std::nullopt;
+    // Half a surrogate pair can meet half of one in the text, never in UTF-8.
+    bool termAscii = true;
+    for (const QChar c : term_) {
+        if (c.isSurrogate()) return std::nullopt;
+        termAscii = termAscii && c.unicode() < 0x80;
     }
-    const char* h = bytes.constData();
-    const qsizetype n = bytes.size();
-    const char* t = termBytes_.constData();
-    const qsizetype tn = termBytes_.size();
+    BytePlan p;
+    QByteArrayView body = bytes;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // Anything else behind the mark is refused, for the reason the text's way gives.
+        body = body.sliced(3);
+        if (std::memchr(body.data(), 0, size_t(body.size())) || !isValidUtf8(body))
+            return std::nullopt;
+        p.markLength = 3;
+        p.encodingKnown = true;
+    } else if (std::memchr(bytes.constData(), 0, size_t(bytes.size()))) {
+        p.problem = Problem::Binary;
+        return p;
+    }
+    // The line breaks of both fields take the file's own style; a search text with one
+    // cannot be told where to match in a file whose line ends differ.
+    const bool breaks = termHasBreak_ || hasLineBreak(replacement_);
+    const LineEnd style = breaks ? firstLineEnd(body.data(), body.size()) : LineEnd::CrLf;
+    if (termHasBreak_ && hasMixedLineEnds(body, style)) {
+        p.problem = Problem::MixedLineEnds;
+        return p;
+    }
+    const bool lf = style == LineEnd::Lf;
+    p.termText = lf && termHasBreak_ ? withLineEnds(term_, u"\n") : term_;
+    p.replacementText =
+        lf && hasLineBreak(replacement_) ? withLineEnds(replacement_, u"\n") : replacement_;
+    bool replacementAscii = true;
+    for (const QChar c : std::as_const(p.replacementText))
+        replacementAscii = replacementAscii && c.unicode() < 0x80;
+    // ASCII is the same in UTF-8 and Windows-1252: only other characters need to know
+    // which of the two the file is.
+    if (!p.encodingKnown && (knowEncoding || !termAscii || (replacing && !replacementAscii))) {
+        p.utf8 = isValidUtf8(bytes);
+        p.encodingKnown = true;
+    }
+    TextFormat format;
+    format.encoding = p.utf8 ? Encoding::Utf8 : Encoding::Windows1252;
+    bool lossy = false;
+    p.term = termAscii ? p.termText.toLatin1() : encodePiece(p.termText, format, &lossy);
+    if (lossy) p.term.clear(); // not a character the file can hold: never met
+    if (replacing) {
+        lossy = false;
+        p.replacement = replacementAscii ? p.replacementText.toLatin1()
+                                         : encodePiece(p.replacementText, format, &lossy);
+        p.replacementFits = !lossy;
+    }
+    return p;
+}
+
+template <class OnMatch>
+qsizetype Matcher::scanBytes(QByteArrayView body, const BytePlan& plan, bool replacing,
+                             OnMatch&& onMatch) const {
+    const char* h = body.data();
+    const qsizetype n = body.size();
+    const char* t = plan.term.constData();
+    const qsizetype tn = plan.term.size();
+    if (tn == 0) return 0;
     // Without matchCase the search runs over a lower-case copy made a piece at a time,
     // so that a large file is not held twice; the neighbour test reads the original,
     // which case does not change.
@@ -625,66 +815,49 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
         }
         return -1;
     };
+    const QByteArray& repl = plan.replacement;
+    const int replLast =
+        replacing && !repl.isEmpty() ? int(static_cast<unsigned char>(repl.back())) : -1;
+    return scanMatches(h, n, tn, ScanRule{options_.wholeWord, options_.all}, replLast, findFrom,
+                       std::forward<OnMatch>(onMatch));
+}
 
-    QByteArray repl;
-    // The replacement in the file's encoding and line ends, made when first needed:
-    // plain ASCII is the same in UTF-8 and Windows-1252, anything else needs to know
-    // which one the file is.
-    const auto prepareReplacement = [&]() -> bool {
-        QString text = replacement_;
-        if (hasLineBreak(text) && firstLineEnd(bytes.constData(), bytes.size()) == LineEnd::Lf)
-            text = withLineEnds(text, u"\n");
-        bool ascii = true;
-        for (const QChar c : std::as_const(text))
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii) {
-            repl = text.toLatin1();
+std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& bytes,
+                                                             bool replacing,
+                                                             QList<qsizetype>* positions) const {
+    const std::optional<BytePlan> plan = planBytes(bytes, replacing, false);
+    if (!plan) return std::nullopt;
+    BytesOutcome r;
+    r.problem = plan->problem;
+    if (r.problem != Problem::None) return r;
+    const QByteArrayView body = QByteArrayView(bytes).sliced(plan->markLength);
+    const qsizetype tn = plan->term.size();
+    qsizetype copied = 0;
+    r.matches = scanBytes(body, *plan, replacing, [&](qsizetype m) {
+        if (!replacing) return false;
+        ++r.replaced;
+        if (positions) {
+            positions->append(m);
             return true;
         }
-        TextFormat format;
-        format.encoding = isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
-        bool lossy = false;
-        // No line end is left to convert: the style is already the file's.
-        format.lineEnd =
-            hasLineBreak(text) && !text.contains(u"\r\n") ? LineEnd::Lf : LineEnd::CrLf;
-        repl = encodeText(text, format, &lossy);
-        if (lossy) r.problem = Problem::CannotEncode;
-        return !lossy;
-    };
-
-    qsizetype copied = 0;
-    int replLast = -1;
-    if (replacing) {
-        if (!prepareReplacement()) return r;
-        replLast = repl.isEmpty() ? -1 : int(static_cast<unsigned char>(repl.back()));
+        if (r.bytes.isEmpty()) {
+            r.bytes.reserve(bytes.size() + plan->replacement.size() + 64);
+            r.bytes.append(bytes.first(plan->markLength));
+        }
+        r.bytes.append(body.sliced(copied, m - copied));
+        r.bytes.append(plan->replacement);
+        copied = m + tn;
+        return true;
+    });
+    if (r.replaced > 0 && !plan->replacementFits) {
+        r.problem = Problem::CannotEncode;
+        r.replaced = 0;
+        r.bytes.clear();
+        if (positions) positions->clear();
+        return r;
     }
-    // A replacement longer than the term makes the file grow: growing a large buffer on
-    // the way would hold it once more, so room for every occurrence is made up front.
-    qsizetype room = bytes.size() + 64;
-    if (replacing && !positions && repl.size() > tn && n > kLowerWindow) {
-        qsizetype occurrences = 0;
-        for (qsizetype at = findFrom(0); at >= 0; at = findFrom(at + tn))
-            ++occurrences;
-        room += occurrences * (repl.size() - tn);
-    }
-    r.matches = scanMatches(h, n, tn, ScanRule{options_.wholeWord, options_.all}, replLast,
-                            findFrom, [&](qsizetype m) {
-                                if (!replacing) return false;
-                                ++r.replaced;
-                                if (positions) {
-                                    positions->append(m);
-                                    return true;
-                                }
-                                if (r.bytes.isEmpty())
-                                    r.bytes.reserve(qMax(room, bytes.size() + repl.size() + 64));
-                                r.bytes.append(bytes.constData() + copied, m - copied);
-                                r.bytes.append(repl);
-                                copied = m + tn;
-                                return true;
-                            });
-    if (r.replaced > 0 && !positions)
-        r.bytes.append(bytes.constData() + copied, bytes.size() - copied);
-    r.replacement = repl;
+    if (r.replaced > 0 && !positions) r.bytes.append(body.sliced(copied));
+    r.replacement = plan->replacement;
     r.termLength = tn;
     return r;
 }
@@ -716,13 +889,15 @@ public:
     }
 
     // "" and the file's ticket, or why its new bytes could not be staged (the file is
-    // then untouched).
-    QString stage(const QString& path, const QByteArray& bytes, Ticket* ticket) {
+    // then untouched). `produce` hands them over a piece at a time.
+    QString stage(const QString& path,
+                  const std::function<bool(const AtomicWriteBatch::ByteSink&)>& produce,
+                  Ticket* ticket) {
         if (!filling_) {
             filling_ = std::make_shared<Batch>();
             started_ = std::chrono::steady_clock::now();
         }
-        if (QString e = filling_->files.stage(path, bytes); !e.isEmpty()) return e;
+        if (QString e = filling_->files.stage(path, produce); !e.isEmpty()) return e;
         *ticket = {filling_, filling_->files.count() - 1};
         if (filling_->files.count() >= maxFiles() || filling_->files.stagedBytes() >= kBytes)
             flush();
@@ -876,6 +1051,7 @@ RunResult runFiles(const RunRequest& request) {
         QByteArray written; // digest, for undo
     };
     std::deque<Pending> pending;
+    std::set<std::pair<dev_t, ino_t>> changedFiles; // by this run (or its preview)
     BatchWriter writer;
     bool stop = false;
     bool stopReported = false;
@@ -951,6 +1127,23 @@ RunResult runFiles(const RunRequest& request) {
 
         const bool inFolder = request.fromFolder.contains(path);
         ReadOutcome read = reader.take(index);
+        // A file loaded twice (by the same path or by another way to it) that the run
+        // changed the first time: a run that writes searches it again once that write is
+        // on disk, as one replacement after another would; a preview cannot show changes
+        // made on changes it did not make, so it and the run that applies it cover the
+        // file once and say so.
+        if (read.problem == Problem::None && changedFiles.count(read.file)) {
+            if (request.dryRun || request.selection) {
+                report.problem = Problem::LoadedTwice;
+                finish();
+                continue;
+            }
+            settle(true);
+            if (stop) break;
+            read =
+                readFileBytes(path, inFolder,
+                              inFolder ? qMin(request.folderMaxSize, kMaxFileSize) : kMaxFileSize);
+        }
         if (read.problem == Problem::TooLargeInFolder) {
             report.problem = read.problem;
             report.detail = QString::number(request.folderMaxSize / (1024 * 1024));
@@ -974,39 +1167,96 @@ RunResult runFiles(const RunRequest& request) {
             continue;
         }
 
-        QByteArray newBytes;
         qsizetype replaced = 0;
         const bool dry = request.dryRun;
-        // A diff of a run that also writes takes the text's way, which gives both.
-        const bool needText = request.collectChanges || (choice && !choice->excluded.isEmpty()) ||
-                              (request.unifiedDiff && !dry);
-        std::optional<Matcher::BytesOutcome> fast;
-        QList<qsizetype> positions;
-        if (!needText) fast = matcher->replaceInBytes(bytes, replacing, dry ? &positions : nullptr);
-        if (fast) {
-            report.problem = fast->problem;
-            report.matches = fast->matches;
-            replaced = fast->replaced;
-            newBytes = std::move(fast->bytes);
-            if (replaced > 0 && request.unifiedDiff && report.problem == Problem::None) {
-                const QByteArrayView with = fast->replacement;
-                const qsizetype length = fast->termLength;
-                const auto edit = [&](qsizetype i) {
-                    return std::tuple{positions[i], length, with};
-                };
-                // Lines of a Windows-1252 file are shown in UTF-8, as the text's way shows them.
-                report.unifiedDiff =
-                    isValidUtf8(bytes)
-                        ? unifiedDiff(path, QByteArrayView(bytes), positions.size(), edit,
-                                      [](QByteArrayView v) { return v.toByteArray(); })
-                        : unifiedDiff(path, QByteArrayView(bytes), positions.size(), edit,
-                                      [](QByteArrayView v) {
-                                          return decodeWindows1252(v.toByteArray()).toUtf8();
-                                      });
+        const QSet<qsizetype>* excluded =
+            choice && !choice->excluded.isEmpty() ? &choice->excluded : nullptr;
+        const bool wantChanges = request.collectChanges;
+        const bool wantDiff = request.unifiedDiff;
+        QByteArray diff;
+        const auto emitDiff = [&](QByteArrayView hunk) {
+            if (request.onDiff)
+                request.onDiff(hunk);
+            else
+                diff.append(hunk);
+        };
+        // The new content, written straight into the temporary file: the runs between
+        // the matches from the old bytes or text, a piece at a time, so that a large file
+        // is never held a second time. False when it cannot be written in the file's
+        // encoding after all (`lossy`) or a write failed.
+        std::function<bool(const AtomicWriteBatch::ByteSink&)> produce;
+        bool lossy = false;
+
+        const std::optional<Matcher::BytePlan> plan =
+            request.searchDecoded
+                ? std::nullopt
+                : matcher->planBytes(bytes, replacing, wantChanges || wantDiff || excluded);
+        // Kept for the writing and the diff below.
+        std::optional<TextView> raw;
+        Matcher::TextOutcome t;
+        if (plan && plan->problem != Problem::None) {
+            report.problem = plan->problem;
+        } else if (plan) {
+            const QByteArrayView body = QByteArrayView(bytes).sliced(plan->markLength);
+            const bool needUnits = wantChanges || excluded;
+            UnitCounter units(body, plan->utf8);
+            LineCounter<QByteArrayView> lines(body);
+            QList<qsizetype> positions;
+            report.matches = matcher->scanBytes(body, *plan, replacing, [&](qsizetype m) {
+                const qsizetype unit = needUnits ? units.at(m) : m;
+                if (wantChanges)
+                    report.changes.append(changeInBytes(body, plan->utf8, m, plan->term.size(),
+                                                        unit, lines.lineAt(m),
+                                                        plan->replacementText, replacing));
+                if (!replacing || (excluded && excluded->contains(unit))) return false;
+                ++replaced;
+                if (wantDiff) positions.append(m);
+                return true;
+            });
+            if (replaced > 0 && !plan->replacementFits) {
+                report.problem = Problem::CannotEncode;
+            } else if (replaced > 0) {
+                if (wantDiff) {
+                    const QByteArrayView with = plan->replacement;
+                    const qsizetype length = plan->term.size();
+                    const auto edit = [&](qsizetype i) {
+                        return std::tuple{positions[i], length, with};
+                    };
+                    // Lines of a Windows-1252 file are shown in UTF-8, as the text's way
+                    // shows them.
+                    if (plan->utf8)
+                        unifiedDiff(
+                            path, body, positions.size(), edit,
+                            [](QByteArrayView v) { return v.toByteArray(); }, emitDiff);
+                    else
+                        unifiedDiff(
+                            path, body, positions.size(), edit,
+                            [](QByteArrayView v) {
+                                return decodeWindows1252(v.toByteArray()).toUtf8();
+                            },
+                            emitDiff);
+                }
+                // The write walks the matches once more rather than keeping a position
+                // for each: a file of a million matches costs no memory for them.
+                if (!dry)
+                    produce = [&, body](const AtomicWriteBatch::ByteSink& put) {
+                        bool ok = put(QByteArrayView(bytes).first(plan->markLength));
+                        qsizetype copied = 0;
+                        UnitCounter again(body, plan->utf8);
+                        const qsizetype tn = plan->term.size();
+                        matcher->scanBytes(body, *plan, true, [&](qsizetype m) {
+                            if (excluded && excluded->contains(again.at(m))) return false;
+                            ok = ok && put(body.sliced(copied, m - copied)) &&
+                                 put(plan->replacement);
+                            copied = m + tn;
+                            return true;
+                        });
+                        return ok && put(body.sliced(copied));
+                    };
             }
         } else {
             QString error;
-            std::optional<RawText> raw = decodeRaw(bytes, &error);
+            raw = decodeView(bytes, &error);
             if (!raw) {
                 // Open's refusals: binary data is a file to pass over, the rest unreadable.
                 const bool binary = !hasUtf16Mark(bytes) && bytes.contains('\0');
@@ -1015,39 +1265,46 @@ RunResult runFiles(const RunRequest& request) {
             } else if (raw->mixedLineEnds && hasLineBreak(request.options.search)) {
                 report.problem = Problem::MixedLineEnds;
             } else {
-                // From here on the text is all the file is needed as, unless undo keeps
-                // its bytes: a large file is not held twice.
-                if (dry || !request.keepUndo) read.bytes = QByteArray();
-                Matcher::TextOutcome t = matcher->replaceInText(
-                    raw->text, replacing, request.collectChanges,
-                    choice ? &choice->excluded : nullptr, !dry, request.unifiedDiff);
+                // A decoded copy is all the file is needed as from here on, unless undo
+                // keeps its bytes: a large file is not held twice.
+                if (!raw->inBytes && (dry || !request.keepUndo)) read.bytes = QByteArray();
+                t = matcher->replaceInText(raw->text, replacing, wantChanges, excluded, false,
+                                           wantDiff || !dry);
                 report.matches = t.matches;
                 report.changes = std::move(t.changes);
                 replaced = t.replaced;
-                if (replaced > 0) {
-                    bool lossy = false;
-                    if (dry) {
-                        lossy = !matcher->replacementFits(raw->format);
-                    } else {
-                        newBytes = encodeRaw(t.text, raw->format, &lossy);
-                        t.text = QString();
-                    }
-                    if (lossy) {
-                        report.problem = Problem::CannotEncode;
-                        newBytes.clear();
-                        replaced = 0;
-                    } else if (request.unifiedDiff) {
+                if (replaced > 0 && !matcher->replacementFits(raw->format)) {
+                    report.problem = Problem::CannotEncode;
+                } else if (replaced > 0) {
+                    if (wantDiff) {
                         const auto edit = [&](qsizetype i) {
                             return std::tuple{t.edits[i][0], t.edits[i][1],
                                               QStringView(t.inserted[i])};
                         };
-                        report.unifiedDiff =
-                            unifiedDiff(path, QStringView(raw->text), t.edits.size(), edit,
-                                        [](QStringView v) { return v.toUtf8(); });
+                        unifiedDiff(
+                            path, raw->text, t.edits.size(), edit,
+                            [](QStringView v) { return v.toUtf8(); }, emitDiff);
                     }
+                    if (!dry)
+                        produce = [&](const AtomicWriteBatch::ByteSink& put) {
+                            const QStringView text = raw->text;
+                            const TextFormat& format = raw->format;
+                            bool ok = put(markOf(format));
+                            qsizetype copied = 0;
+                            for (qsizetype i = 0; ok && i < t.edits.size(); ++i) {
+                                const auto [at, length] = t.edits[i];
+                                ok = putEncoded(text.sliced(copied, at - copied), format, &lossy,
+                                                put) &&
+                                     putEncoded(t.inserted[i], format, &lossy, put);
+                                copied = at + length;
+                            }
+                            ok = ok && putEncoded(text.sliced(copied), format, &lossy, put);
+                            return ok && !lossy;
+                        };
                 }
             }
         }
+        report.unifiedDiff = std::move(diff);
         if (report.problem == Problem::Binary && inFolder) {
             ++done; // a binary file picked up from a folder is simply not a text to search
             continue;
@@ -1059,21 +1316,36 @@ RunResult runFiles(const RunRequest& request) {
         result.matchCount += report.matches;
         if (report.matches > 0) ++result.filesMatched;
 
-        if (replaced > 0 && !request.dryRun) {
+        if (replaced > 0 && !dry && produce) {
             const QByteArray native = QFile::encodeName(path);
             BatchWriter::Ticket ticket;
+            QCryptographicHash written(QCryptographicHash::Sha256);
+            const auto hashed = [&](const AtomicWriteBatch::ByteSink& put) {
+                return produce([&](QByteArrayView piece) {
+                    if (request.keepUndo) written.addData(piece);
+                    return put(piece);
+                });
+            };
             if (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
                 notWritten(report, Problem::ReadOnly, {});
-            } else if (const QString e = writer.stage(path, newBytes, &ticket); !e.isEmpty()) {
+            } else if (const QString e = writer.stage(path, hashed, &ticket); lossy) {
+                // Checked before, so not expected: the file is left as it was all the same.
+                report.problem = Problem::CannotEncode;
+                result.matchCount -= report.matches;
+                --result.filesMatched;
+                report.matches = 0;
+            } else if (!e.isEmpty()) {
                 notWritten(report, Problem::WriteFailed, e);
             } else {
                 if (request.keepUndo) {
                     item.before = bytes;
-                    item.written = digestOf(newBytes);
+                    item.written = written.result();
                 }
                 item.write = std::move(ticket);
+                changedFiles.insert(read.file);
             }
         }
+        if (dry && replaced > 0 && report.problem == Problem::None) changedFiles.insert(read.file);
         finish();
     }
     settle(true);
@@ -1082,16 +1354,19 @@ RunResult runFiles(const RunRequest& request) {
 
 UndoResult undoRun(const UndoData& undo) {
     UndoResult r;
-    for (const UndoEntry& e : undo) {
+    // Last write first: a file written twice in the run (loaded twice) goes back a step
+    // at a time.
+    for (auto it = undo.crbegin(); it != undo.crend(); ++it) {
+        const UndoEntry& e = *it;
         const ReadOutcome now = readFileBytes(e.path);
         if (now.problem != Problem::None || digestOf(now.bytes) != e.writtenDigest) {
-            r.changedSince << e.path;
+            r.changedSince.prepend(e.path);
             continue;
         }
         if (writeFileAtomic(e.path, e.before).isEmpty())
-            r.restored << e.path;
+            r.restored.prepend(e.path);
         else
-            r.failed << e.path;
+            r.failed.prepend(e.path);
     }
     return r;
 }
@@ -1130,6 +1405,8 @@ QString problemMessage(const FileReport& report, int language) {
                                                     : texts::leftAsItWas(language));
     case Problem::ChangedSincePlan:
         return texts::changedSincePreview(language) + p;
+    case Problem::LoadedTwice:
+        return texts::loadedTwice(language) + p;
     }
     return {};
 }

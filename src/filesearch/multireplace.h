@@ -43,6 +43,7 @@ enum class Problem {
     ReadOnly,         // may not be written
     WriteFailed,      // the write failed (full disk, ...); the old file is untouched
     ChangedSincePlan, // the file differs from what the preview showed
+    LoadedTwice,      // a preview, or the run applying it, already covers this file
 };
 
 inline constexpr qsizetype kPreviewContext = 80;
@@ -67,7 +68,7 @@ struct FileReport {
     QString detail;             // the system's reason, where there is one (English)
     bool stopsRun = false;      // a read or write failure ends the run here
     QList<MatchChange> changes; // when changes were asked for
-    QByteArray unifiedDiff;     // when a diff was asked for
+    QByteArray unifiedDiff;     // when a diff was asked for (and not handed to onDiff)
     QByteArray digest;          // of the bytes read, to tell a later change on disk
 };
 
@@ -95,6 +96,9 @@ struct RunRequest {
     bool collectChanges = false; // fill FileReport::changes
     bool unifiedDiff = false;    // fill FileReport::unifiedDiff
     bool keepUndo = false;
+    // Every file the decoded text's way, also where its bytes give the same result more
+    // cheaply: for comparing the two.
+    bool searchDecoded = false;
     // Files loaded from a folder: binary files among them are skipped without a message,
     // files over `folderMaxSize` with one, and neither ends the run.
     QSet<QString> fromFolder;
@@ -104,6 +108,9 @@ struct RunRequest {
     const PlanSelection* selection = nullptr;
     const std::atomic_bool* cancel = nullptr; // checked before each file
     std::function<void(const FileReport&, qsizetype done, qsizetype total)> onFile;
+    // Takes the diff a hunk at a time, as it is made, in list order, instead of
+    // FileReport::unifiedDiff: a diff of many files or of a large one is never held whole.
+    std::function<void(QByteArrayView)> onDiff;
 };
 
 struct RunResult {
@@ -135,17 +142,41 @@ public:
         QList<std::array<qsizetype, 2>> edits; // position and length of each replaced match
         QList<QString> inserted;               // what took the place of each
     };
-    TextOutcome replaceInText(const QString& text, bool replacing, bool wantChanges = false,
+    TextOutcome replaceInText(QStringView text, bool replacing, bool wantChanges = false,
                               const QSet<qsizetype>* excluded = nullptr, bool wantText = true,
                               bool wantEdits = false) const;
     // Whether a file in `format` can hold every replacement (the rest of a changed file
     // is its own text, which it always can).
     bool replacementFits(const TextFormat& format) const;
 
-    // The same on the bytes of a file, where that gives the same result (a plain
-    // search text in a file without a UTF-16 mark); empty when it does not apply.
+    // How a file is searched in its own bytes, where that gives what its decoded text
+    // gives: a plain search text in a UTF-8 file (with or without its mark) or a
+    // Windows-1252 one. UTF-8 and Windows-1252 both keep every character other than
+    // A-Z out of the ASCII range the neighbour test and the lower case look at, and a
+    // match of valid UTF-8 in valid UTF-8 starts and ends on whole characters, so the
+    // matches are the text's, one for one.
+    struct BytePlan {
+        qsizetype markLength = 0;   // of the UTF-8 mark in front of the searched body
+        bool utf8 = true;           // else Windows-1252; only meant when encodingKnown
+        bool encodingKnown = false; // looked at when a text, a preview or a diff needs it
+        QByteArray term;            // in the file's encoding and line ends, lower case
+                                    // without matchCase; empty: the file cannot hold it
+        QByteArray replacement;     // in the file's encoding and line ends
+        bool replacementFits = true;
+        QString termText;                // the two as the decoded search uses them in this file
+        QString replacementText;         //
+        Problem problem = Problem::None; // Binary or MixedLineEnds: nothing to search
+    };
+    // Empty where only the decoded text gives the right result: a pattern, a UTF-16
+    // file, or bytes that Open refuses with a reason of its own. `knowEncoding` asks
+    // for the encoding even where the search does not need it.
+    std::optional<BytePlan> planBytes(const QByteArray& bytes, bool replacing,
+                                      bool knowEncoding) const;
+
+    // The same on the bytes of a file, where planBytes applies; empty when it does not.
     // With `positions` the new content is not built: the position of every replaced
-    // match is listed instead, and `replacement` holds the bytes put in each one's place.
+    // match (in the bytes behind the mark) is listed instead, and `replacement` holds
+    // the bytes put in each one's place.
     struct BytesOutcome {
         qsizetype matches = 0;
         qsizetype replaced = 0;
@@ -157,11 +188,16 @@ public:
     std::optional<BytesOutcome> replaceInBytes(const QByteArray& bytes, bool replacing,
                                                QList<qsizetype>* positions = nullptr) const;
 
+    // Walks the matches of `plan` in `body` (the bytes behind the mark) as replaceInText
+    // walks them in the text; `onMatch(position)` returns whether it replaced the match.
+    template <class OnMatch>
+    qsizetype scanBytes(QByteArrayView body, const BytePlan& plan, bool replacing,
+                        OnMatch&& onMatch) const;
+
 private:
     SearchOptions options_;
-    QString term_;         // CR LF line breaks, lower case without matchCase
-    QString replacement_;  // CR LF line breaks
-    QByteArray termBytes_; // when the term is ASCII without line breaks
+    QString term_;        // CR LF line breaks, lower case without matchCase
+    QString replacement_; // CR LF line breaks
     bool termHasBreak_ = false;
     std::shared_ptr<const QRegularExpression> regex_;
 };

@@ -717,6 +717,11 @@ AtomicWriteBatch::~AtomicWriteBatch() {
 }
 
 QString AtomicWriteBatch::stage(const QString& path, const QByteArray& bytes) {
+    return stage(path, [&bytes](const ByteSink& put) { return put(bytes); });
+}
+
+QString AtomicWriteBatch::stage(const QString& path,
+                                const std::function<bool(const ByteSink&)>& produce) {
     const int language = m_language;
     const QByteArray target = QFile::encodeName(resolveLinks(path));
     struct stat st {};
@@ -757,14 +762,46 @@ QString AtomicWriteBatch::stage(const QString& path, const QByteArray& bytes) {
     }
     struct stat written {};
     if (::fstat(entry.fd, &written) == 0) entry.device = written.st_dev;
-    if (!writeAll(entry.fd, bytes.constData(), bytes.size())) {
-        const int error = errno;
+    // Small pieces (a replacement between two runs of old text) are gathered, so that a
+    // file with many matches does not cost a system call per match.
+    constexpr qsizetype kGather = qsizetype(256) * 1024;
+    QByteArray gathered;
+    qsizetype total = 0;
+    int error = 0;
+    const auto flush = [&] {
+        if (!gathered.isEmpty() && !writeAll(entry.fd, gathered.constData(), gathered.size()))
+            error = errno;
+        total += gathered.size();
+        gathered.resize(0); // keeps its room for the next pieces
+        return error == 0;
+    };
+    const ByteSink put = [&](QByteArrayView piece) {
+        if (error != 0) return false;
+        if (gathered.size() + piece.size() <= kGather) {
+            gathered.append(piece);
+            return true;
+        }
+        if (!flush()) return false;
+        if (piece.size() >= kGather) {
+            if (!writeAll(entry.fd, piece.data(), piece.size())) {
+                error = errno;
+                return false;
+            }
+            total += piece.size();
+            return true;
+        }
+        gathered.append(piece);
+        return true;
+    };
+    const bool produced = produce(put);
+    if (error == 0 && produced) flush();
+    if (error != 0 || !produced) {
         callClose(entry.fd);
         ::unlink(entry.temporary.constData());
-        return writeErrorText(error, language);
+        return writeErrorText(error != 0 ? error : ECANCELED, language);
     }
     m_entries.append(entry);
-    m_bytes += bytes.size();
+    m_bytes += total;
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "kernel/language.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -98,6 +99,12 @@ public:
     // a temporary file beside it. "" when staged; otherwise the reason, as writeFileAtomic
     // gives it, and nothing of this file is left.
     QString stage(const QString& path, const QByteArray& bytes);
+    // The same with the new bytes handed over a piece at a time: `produce` passes each
+    // piece to the sink it is given, which returns false once a write failed, and
+    // returns false itself to give up (nothing of the file is then left either). A large
+    // file's new content is then never held whole.
+    using ByteSink = std::function<bool(QByteArrayView piece)>;
+    QString stage(const QString& path, const std::function<bool(const ByteSink&)>& produce);
     qsizetype count() const { return m_entries.size(); }
     qsizetype stagedBytes() const { return m_bytes; }
     // Puts every staged file in place. One entry per stage() that succeeded, in that

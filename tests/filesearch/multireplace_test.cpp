@@ -55,11 +55,11 @@ SearchOptions replaceAll(const QString& search, const QString& replacement) {
 }
 
 RunResult run(const QStringList& files, const SearchOptions& o,
-              QList<FileReport>* reports = nullptr, bool collectChanges = false) {
+              QList<FileReport>* reports = nullptr, bool decoded = false) {
     RunRequest r;
     r.files = files;
     r.options = o;
-    r.collectChanges = collectChanges;
+    r.searchDecoded = decoded;
     r.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
         if (reports) reports->append(f);
     };
@@ -102,7 +102,6 @@ TEST(MultiReplaceFiles, KeepEveryEncodingMarkAndLineEnd) {
             SCOPED_TRACE(std::string(c.name) + (throughText ? " (decoded)" : " (bytes)"));
             Folder dir;
             const QString p = dir.write(QStringLiteral("f.txt"), c.before);
-            // Collecting changes makes the run work on the decoded text.
             const RunResult r = run({p}, replaceAll(QStringLiteral("FOO"), QStringLiteral("bär")),
                                     nullptr, throughText);
             EXPECT_EQ(Folder::read(p), c.after);
@@ -352,12 +351,21 @@ TEST(MultiReplaceFiles, UnifiedDiffOfTheChanges) {
                         "@@ -4,1 +6,2 @@\n-old\n\\ No newline at end of file\n+new\n+line\n"
                         "\\ No newline at end of file\n");
     EXPECT_EQ(Folder::read(p), QByteArray("keep\nold old\nkeep\nold"));
+
+    // Handed on a hunk at a time: the same bytes, and none kept in the report.
+    QList<QByteArray> hunks;
+    req.onDiff = [&](QByteArrayView hunk) { hunks.append(hunk.toByteArray()); };
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
+        EXPECT_TRUE(f.unifiedDiff.isEmpty());
+    };
+    runFiles(req);
+    EXPECT_EQ(hunks.size(), 2);
+    EXPECT_EQ(hunks.join(), diff);
 }
 
 // A diff is built from the file's bytes where the search allows it and from its text
-// otherwise (a preview's run); both give the same diff, in UTF-8, for every encoding and
-// line end. A case-blind search finds a match across the pieces a large text is
-// lowered in.
+// otherwise; both give the same diff, in UTF-8, for every encoding and line end. A case-blind
+// search finds a match across the pieces a large text is lowered in.
 TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
     struct Case {
         const char* name;
@@ -384,7 +392,7 @@ TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
             req.options = replaceAll(QStringLiteral("TERM"), QStringLiteral("w\u00F6rd\nnext"));
             req.dryRun = true;
             req.unifiedDiff = true;
-            req.collectChanges = viaText;
+            req.searchDecoded = viaText;
             req.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
                 diffs[viaText] += f.unifiedDiff;
             };
@@ -407,6 +415,155 @@ TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
     const QByteArray name = p.toUtf8();
     EXPECT_EQ(diff, "--- " + name + "\n+++ " + name +
                         "\n@@ -1,1 +1,1 @@\n-caf\xC3\xA9 term\n+caf\xC3\xA9 x\n");
+}
+
+QByteArray utf16(const QString& text, bool bigEndian) {
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        out.append(char(bigEndian ? u >> 8 : u & 0xFF));
+        out.append(char(bigEndian ? u & 0xFF : u >> 8));
+    }
+    return out;
+}
+
+// Most files are searched in their bytes, the rest in their decoded text. Both ways give
+// the same counts, preview lines, diff and written bytes, also with a preview's unticked
+// match, for every encoding and line end, any search text and every option.
+TEST(MultiReplaceFiles, BytesAndDecodedTextAgree) {
+    const QString pad = QString(100, u'\u00E4') + QString(60, u'x');
+    const QString mixed = QStringLiteral("Term t\u00EBrm, \u20AC term\r\nTERM_x \U0001F600TERM "
+                                         "\u00C4rger TeRm\r\n") +
+                          pad + QStringLiteral(" term\u20ac ") + pad +
+                          QStringLiteral("\r\nend term");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QString lf = QString(mixed).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString latin =
+        QStringLiteral("Term t\u00EBrm, \u20AC term_x\r\ncaf\u00E9 TERM \u00C4\r\n"
+                       "end term");
+    const Case cases[] = {
+        {"utf-8 lf", lf.toUtf8()},
+        {"utf-8 mark, cr lf", "\xEF\xBB\xBF" + mixed.toUtf8()},
+        {"utf-8 mark, lf", "\xEF\xBB\xBF" + lf.toUtf8()},
+        {"windows-1252", latin.toLatin1().replace('?', '\x80')},
+        {"utf-16 le", utf16(mixed, false)},
+        {"utf-16 be", utf16(lf, true)},
+        {"no line end", "\xEF\xBB\xBF" + QStringLiteral("term \u00E4 term").toUtf8()},
+        {"mixed line ends", "\xEF\xBB\xBF term\r\nterm\nterm"},
+    };
+    const QString terms[] = {QStringLiteral("term"), QStringLiteral("t\u00EBrm"),
+                             QStringLiteral("\u20AC"), QStringLiteral("term\nTERM")};
+    for (const Case& c : cases) {
+        for (const QString& term : terms) {
+            for (int flags = 0; flags < 8; ++flags) {
+                SearchOptions o = replaceAll(term, flags % 3 ? QStringLiteral("w\u00F6rd\nx")
+                                                             : QStringLiteral("x"));
+                o.matchCase = flags & 1;
+                o.wholeWord = flags & 2;
+                o.all = flags & 4;
+                SCOPED_TRACE(std::string(c.name) + " / " + term.toStdString() + " / " +
+                             std::to_string(flags));
+                Folder dir;
+                const QString p = dir.write(QStringLiteral("f.html"), c.bytes);
+                FileReport seen[2];
+                QByteArray written[2];
+                for (const bool decoded : {false, true}) {
+                    RunRequest req;
+                    req.files = {p};
+                    req.options = o;
+                    req.dryRun = true;
+                    req.collectChanges = true;
+                    req.unifiedDiff = true;
+                    req.searchDecoded = decoded;
+                    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) {
+                        seen[decoded] = f;
+                    };
+                    runFiles(req);
+                    // Applied with the first match unticked.
+                    PlanSelection chosen;
+                    chosen[p] = {seen[decoded].digest, {}};
+                    if (!seen[decoded].changes.isEmpty())
+                        chosen[p].excluded.insert(seen[decoded].changes[0].offset);
+                    RunRequest apply;
+                    apply.files = {p};
+                    apply.options = o;
+                    apply.selection = &chosen;
+                    apply.searchDecoded = decoded;
+                    apply.keepUndo = true;
+                    const RunResult r = runFiles(apply);
+                    written[decoded] = Folder::read(p);
+                    undoRun(r.undo);
+                    ASSERT_EQ(Folder::read(p), c.bytes);
+                }
+                const FileReport& bytes = seen[0];
+                const FileReport& text = seen[1];
+                EXPECT_EQ(bytes.problem, text.problem);
+                EXPECT_EQ(bytes.matches, text.matches);
+                EXPECT_EQ(bytes.unifiedDiff, text.unifiedDiff);
+                EXPECT_EQ(written[0], written[1]);
+                ASSERT_EQ(bytes.changes.size(), text.changes.size());
+                for (qsizetype i = 0; i < bytes.changes.size(); ++i) {
+                    const MatchChange& a = bytes.changes[i];
+                    const MatchChange& b = text.changes[i];
+                    EXPECT_EQ(std::tuple(a.offset, a.line, a.column, a.length, a.afterLength),
+                              std::tuple(b.offset, b.line, b.column, b.length, b.afterLength));
+                    EXPECT_EQ(a.before, b.before);
+                    EXPECT_EQ(a.after, b.after);
+                }
+            }
+        }
+    }
+}
+
+// A file loaded twice, by its path and by a link to it: a run that writes searches it
+// the second time in what the first left, as one replacement after another would, and
+// undo takes both steps back. A preview covers it once and says so; search only counts
+// it twice.
+TEST(MultiReplaceFiles, AFileLoadedTwiceSeesItsFirstChange) {
+    Folder dir;
+    const QString p = dir.write(QStringLiteral("f.html"), "term term");
+    const QString link = dir.path(QStringLiteral("link.html"));
+    ASSERT_EQ(::symlink("f.html", QFile::encodeName(link).constData()), 0);
+    SearchOptions first = replaceAll(QStringLiteral("term"), QStringLiteral("word"));
+    first.all = false;
+
+    RunRequest preview;
+    preview.files = {p, link};
+    preview.options = first;
+    preview.dryRun = true;
+    preview.unifiedDiff = true;
+    QList<FileReport> planned;
+    preview.onFile = [&](const FileReport& f, qsizetype, qsizetype) { planned.append(f); };
+    EXPECT_EQ(runFiles(preview).matchCount, 1);
+    ASSERT_EQ(planned.size(), 2);
+    EXPECT_EQ(planned[1].problem, Problem::LoadedTwice);
+    EXPECT_EQ(problemMessage(planned[1], kEnglish),
+              QStringLiteral("The file is loaded more than once; its changes are shown and made "
+                             "once: ") +
+                  link);
+    EXPECT_EQ(Folder::read(p), QByteArray("term term"));
+
+    RunRequest req;
+    req.files = {p, link, p};
+    req.options = first;
+    req.keepUndo = true;
+    QList<FileReport> reports;
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { reports.append(f); };
+    const RunResult r = runFiles(req);
+    EXPECT_EQ(Folder::read(p), QByteArray("word word"));
+    EXPECT_EQ(r.matchCount, 2);
+    EXPECT_EQ(r.filesWritten, 2);
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_EQ(reports[2].matches, 0);
+    EXPECT_EQ(undoRun(r.undo).restored, (QStringList{p, link}));
+    EXPECT_EQ(Folder::read(p), QByteArray("term term"));
+
+    first.searchOnly = true;
+    req.options = first;
+    EXPECT_EQ(runFiles(req).matchCount, 3);
 }
 
 TEST(MultiReplaceFolders, LoadsMatchingFilesRecursively) {

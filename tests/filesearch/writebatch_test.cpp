@@ -157,6 +157,50 @@ TEST(AtomicWriteBatch, AFailureInTheMiddleTouchesOnlyThatFile) {
     }
 }
 
+// New bytes handed over a piece at a time arrive whole, however small or large the
+// pieces; a write that fails on the way, or a producer that gives up, leaves the old file
+// and no temporary file.
+TEST(AtomicWriteBatch, StagesNewBytesPieceByPiece) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.html"));
+    const QString b = dir.filePath(QStringLiteral("b.html"));
+    const QString c = dir.filePath(QStringLiteral("c.html"));
+    for (const QString& p : {a, b, c})
+        writeAll(p, "old");
+    QByteArray want;
+    const QByteArray large(700 * 1024, 'L');
+    const auto produce = [&](const AtomicWriteBatch::ByteSink& put) {
+        want.clear();
+        for (int i = 0; i < 100000; ++i) {
+            const QByteArray piece = QByteArray::number(i % 10);
+            want += piece;
+            if (!put(piece)) return false;
+        }
+        want += large;
+        return put(large) && put({});
+    };
+    AtomicWriteBatch batch;
+    ASSERT_EQ(batch.stage(a, produce), QString());
+    {
+        const ScopedFileWriteCalls failing(failFor(QStringLiteral("b.html"), ENOSPC, true));
+        EXPECT_EQ(batch.stage(b, produce),
+                  QStringLiteral("It cannot be written (No space left on device)."));
+    }
+    EXPECT_FALSE(batch
+                     .stage(c,
+                            [](const AtomicWriteBatch::ByteSink& put) {
+                                put("given up");
+                                return false;
+                            })
+                     .isEmpty());
+    EXPECT_EQ(batch.stagedBytes(), want.size());
+    EXPECT_EQ(batch.commit(), QStringList{QString()});
+    EXPECT_EQ(readAll(a), want);
+    EXPECT_EQ(readAll(b), QByteArray("old"));
+    EXPECT_EQ(readAll(c), QByteArray("old"));
+    EXPECT_EQ(filesBelow(dir.path()), (QStringList{a, b, c}));
+}
+
 // A batch given up (the run was stopped or the batch dropped) changes nothing.
 TEST(AtomicWriteBatch, DiscardedBatchLeavesEveryFileAsItWas) {
     QTemporaryDir dir;
