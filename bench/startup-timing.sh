@@ -122,7 +122,11 @@ wait_quiet() {
   quiet_since=$(now_ms)
   while :; do
     sleep 0.02
-    alive "$p" || { echo "the program ended while being timed" >&2; return 1; }
+    alive "$p" || {
+      echo "the program ended while being timed; its last words:" >&2
+      tail -5 "$work/stderr" >&2
+      return 1
+    }
     ticks=$(cpu_ms "$p")
     t=$(now_ms)
     if [ "$ticks" != "$last" ]; then
@@ -142,12 +146,16 @@ measure() {
   start=$(now_ms)
   deadline=$((start + TIMEOUT_S * 1000))
   # shellcheck disable=SC2086 # a peer's command carries its options
-  $program "$file" >/dev/null 2>&1 &
+  $program "$file" >/dev/null 2>"$work/stderr" &
   pid=$!
   # Poll ourselves: xdotool's own --sync sleeps half a second between looks.
   until window=$(xdotool search --onlyvisible --pid "$pid" --name "$title" 2>/dev/null | head -1) &&
     [ -n "$window" ]; do
-    alive "$pid" || { echo "$program ended before its window showed" >&2; return 1; }
+    alive "$pid" || {
+      echo "$program ended before its window showed; its last words:" >&2
+      tail -5 "$work/stderr" >&2
+      return 1
+    }
     [ "$(now_ms)" -lt "$deadline" ] || { echo "no window after ${TIMEOUT_S} s" >&2; return 1; }
     sleep 0.005
   done
