@@ -77,6 +77,15 @@ QString ScintillaOps::textRange(long start, long end) const {
 }
 
 void ScintillaOps::selectPositions(long start, long end) {
+    // A caret at the very start, in a view at the top left, needs no move: Scintilla
+    // would still lay out the whole first line to scroll it into view, which takes
+    // seconds for a minified page of megabytes on one line.
+    if (start == 0 && end == 0 && sci(QsciScintillaBase::SCI_GETANCHOR) == 0 &&
+        sci(QsciScintillaBase::SCI_GETCURRENTPOS) == 0 &&
+        sci(QsciScintillaBase::SCI_GETSELECTIONS) == 1 &&
+        sci(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) == 0 &&
+        sci(QsciScintillaBase::SCI_GETXOFFSET) == 0)
+        return;
     sci(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
 }
 
@@ -302,9 +311,22 @@ QString ScintillaOps::text() const {
     return textRange(0, sci(QsciScintillaBase::SCI_GETLENGTH));
 }
 
+namespace {
+// A first line longer than this (in bytes) is not laid out when a text is set.
+constexpr long kLongFirstLine = 64 * 1024;
+} // namespace
+
 void ScintillaOps::setText(const QString& text) {
     edit(0, sci(QsciScintillaBase::SCI_GETLENGTH), text.toUtf8());
-    sci(QsciScintillaBase::SCI_GOTOPOS, 0);
+    // The caret to the start and the view to the top left. Scintilla's own ways
+    // (go to, choose the caret's x for moves up and down) lay out the whole first
+    // line to find the caret's x: seconds for a minified page of megabytes on one
+    // line, where there is no line to move to anyway.
+    sci(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0);
+    sci(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
+    sci(QsciScintillaBase::SCI_SETXOFFSET, 0);
+    if (sci(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0) < kLongFirstLine)
+        sci(QsciScintillaBase::SCI_CHOOSECARETX);
     setExact(0, 0, 0, 0);
 }
 

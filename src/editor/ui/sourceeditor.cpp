@@ -1,5 +1,7 @@
 #include "editor/ui/sourceeditor.h"
 
+#include "editor/ui/skipaheadstyling.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDragEnterEvent>
@@ -146,6 +148,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     m_html->setColor(QColor(0x80, 0x80, 0x00), QsciLexerHTML::HTMLComment);
     m_html->setColor(QColor(0x80, 0x80, 0x00), QsciLexerHTML::SGMLComment);
     setHighlighter(Highlighter::Html);
+    new SkipAheadStyling(this);
 
     setMarginType(kNumberMargin, NumberMargin);
     setMarginType(kMarkerMargin, SymbolMargin);
