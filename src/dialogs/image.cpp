@@ -348,9 +348,10 @@ void TFormImage::ImageMouseMove(QPoint at) {
     const std::optional<MapFigure> before = bandFigure();
     if (!before) return;
     at = clamped(at);
-    toggleFigure(*before);
+    // Without a picture there is nothing to draw the band on; the fields still follow.
+    if (hasPicture()) toggleFigure(*before);
     bandCurrent = at;
-    toggleFigure(*bandFigure());
+    if (hasPicture()) toggleFigure(*bandFigure());
     if (ComboBox1 == kRect) {
         Right = QString::number(at.x());
         Bottom = QString::number(at.y());

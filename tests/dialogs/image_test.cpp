@@ -283,6 +283,16 @@ TEST_F(ImageDialog, PressesAndDrags) {
     EXPECT_FALSE(d.click(u"Nothing"_s, {}));
 }
 
+// A drag on the empty preview fills the fields but draws no band: there is no
+// picture to draw it on, and the next redraw would have nothing to erase it from.
+TEST_F(ImageDialog, ADragWithoutAPictureDrawsNothing) {
+    set({{u"CheckMap", u"true"}, {u"RadioButton1", u"true"}});
+    ASSERT_FALSE(d.hasPicture());
+    ASSERT_TRUE(d.click(u"Image"_s, u"10,10>60,70"_s));
+    EXPECT_TRUE(d.figures.isEmpty());
+    EXPECT_EQ(coords(), QStringList({u"10"_s, u"10"_s, u"60"_s, u"70"_s}));
+}
+
 TEST_F(ImageDialog, ManualRedrawReadsTheFields) {
     set({{u"Dateilong", u"/p/square.png"}, {u"CheckMap", u"true"}, {u"RadioButton1", u"true"}});
     struct Case {
