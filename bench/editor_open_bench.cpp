@@ -100,10 +100,13 @@ struct BigDocument {
     int length = 0;
 };
 
+// Made on first use and dropped before the application object goes: an editor
+// outliving it crashes at exit.
+std::unique_ptr<BigDocument> bigLines;
+std::unique_ptr<BigDocument> bigSingle;
+
 BigDocument& bigDocument(bool oneLine) {
-    static std::unique_ptr<BigDocument> lines;
-    static std::unique_ptr<BigDocument> single;
-    auto& doc = oneLine ? single : lines;
+    auto& doc = oneLine ? bigSingle : bigLines;
     if (!doc) doc = std::make_unique<BigDocument>(oneLine);
     return *doc;
 }
@@ -234,5 +237,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bigLines.reset();
+    bigSingle.reset();
     return 0;
 }

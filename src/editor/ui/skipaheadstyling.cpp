@@ -99,6 +99,26 @@ void SkipAheadStyling::noteChange(long position, long length, bool insert, const
                           [](char c) { return c == '\r' || c == '\n'; })
             : sci(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + length)) != line)
         m_styledBeforeChange = false;
+    // The notice after this change lets the line be styled before Scintilla lays it
+    // out for the caret; otherwise the paint restyles it and Scintilla lays the line out
+    // a second time. That second layout only comes when a style changes, which a change
+    // within plain text (typing a word) rarely does; and QScintilla answers every such
+    // notice by counting the characters before the change (for accessibility), about
+    // 0.1 s for 10 MB. So it is asked for only where styles are likely to change.
+    if (m_longLineCache) {
+        const auto plain = [this](long p) {
+            return sci(B::SCI_GETSTYLEAT, static_cast<unsigned long>(p)) == 0;
+        };
+        bool withinText = position == 0 || plain(position - 1);
+        if (insert)
+            withinText = withinText && std::none_of(text, text + (text ? length : 0), [](char c) {
+                             return c == '<' || c == '>' || c == '&' || c == '"' || c == '\'';
+                         });
+        else
+            for (long p = position; withinText && p < position + length; ++p)
+                withinText = p - position < 64 && plain(p);
+        askAfterChange(m_styledBeforeChange && !withinText);
+    }
     // Where the changed text ends after this change too.
     if (insert) {
         if (m_changeEnd > position) m_changeEnd += length;
@@ -131,14 +151,17 @@ long SkipAheadStyling::restartBefore(long to, long from) const {
 }
 
 void SkipAheadStyling::useLongLineCache(bool on) {
-    using B = QsciScintillaBase;
     if (on == m_longLineCache) return;
     m_longLineCache = on;
-    sci(B::SCI_SETPOSITIONCACHE, on ? kLongLinePositionCache : kDefaultPositionCache);
-    // The notices after a change let the line be styled before Scintilla measures it
-    // for the caret; otherwise the paint, restyling, would have it measured twice.
-    // QScintilla counts the characters before every such change (for accessibility):
-    // a few milliseconds a megabyte, taken here only for documents with a long line.
+    sci(QsciScintillaBase::SCI_SETPOSITIONCACHE,
+        on ? kLongLinePositionCache : kDefaultPositionCache);
+    if (!on) askAfterChange(false);
+}
+
+void SkipAheadStyling::askAfterChange(bool on) {
+    using B = QsciScintillaBase;
+    if (on == m_askedAfterChange) return;
+    m_askedAfterChange = on;
     constexpr long kAfterChange = B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT;
     const long mask = sci(B::SCI_GETMODEVENTMASK);
     sci(B::SCI_SETMODEVENTMASK,

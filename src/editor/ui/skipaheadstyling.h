@@ -49,6 +49,8 @@ private:
     // The last position in (from, to] after a character of plain text; `from` when none.
     long restartBefore(long to, long from) const;
     void useLongLineCache(bool on);
+    // Whether Scintilla reports changes after they are made too.
+    void askAfterChange(bool on);
     // Keeps track of the changes since the last paint (from the notices Scintilla sends
     // just before a change; `text` is what an insert brings).
     void noteChange(long position, long length, bool insert, const char* text);
@@ -58,8 +60,9 @@ private:
     QsciScintillaBase* m_editor;
     QTimer m_timer;
     long m_pendingFrom = -1;
-    bool m_large = false;         // the document is longer than kMinSkip
-    bool m_longLineCache = false; // Scintilla has the big position cache
+    bool m_large = false;            // the document is longer than kMinSkip
+    bool m_longLineCache = false;    // Scintilla has the big position cache
+    bool m_askedAfterChange = false; // and reports changes after they are made
     // The changes since the last paint, when all were in one line: where the first
     // began and where the last one's text ends now; whether that line had all its
     // styles (in order) before them. m_changedLine is -1 when there were none.
