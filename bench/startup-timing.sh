@@ -57,7 +57,9 @@ if [ -z "${BRELTO_BENCH_INNER:-}" ]; then
   fi
   export BRELTO_BENCH_INNER=1 PEERS
   # XVFB_SERVERNUM: the first display number to try.
-  exec xvfb-run -a ${XVFB_SERVERNUM:+-n "$XVFB_SERVERNUM"} -s "-screen 0 1280x800x24" bash "$0" "${programs[@]}"
+  # -noreset: by default the server resets when its last client goes, between two
+  # programs, and the next one may then find no display.
+  exec xvfb-run -a ${XVFB_SERVERNUM:+-n "$XVFB_SERVERNUM"} -s "-screen 0 1280x800x24 -noreset" bash "$0" "${programs[@]}"
 fi
 
 # Every program to time: the command that opens a file and the title of its window.
