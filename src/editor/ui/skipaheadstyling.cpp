@@ -45,8 +45,7 @@ SkipAheadStyling::SkipAheadStyling(QsciScintillaBase* editor) : QObject(editor),
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length) {
                 using B = QsciScintillaBase;
-                const long before = sci(B::SCI_GETLENGTH);
-                long after = before;
+                long after = sci(B::SCI_GETLENGTH);
                 if (type & B::SC_MOD_BEFOREINSERT) after += length;
                 if (type & B::SC_MOD_BEFOREDELETE) after -= length;
                 const bool large = after > kMinSkip;
