@@ -100,10 +100,13 @@ struct BigDocument {
     int length = 0;
 };
 
+// Made on first use and dropped before the application object goes: an editor
+// outliving it crashes at exit.
+std::unique_ptr<BigDocument> bigLines;
+std::unique_ptr<BigDocument> bigSingle;
+
 BigDocument& bigDocument(bool oneLine) {
-    static std::unique_ptr<BigDocument> lines;
-    static std::unique_ptr<BigDocument> single;
-    auto& doc = oneLine ? single : lines;
+    auto& doc = oneLine ? bigSingle : bigLines;
     if (!doc) doc = std::make_unique<BigDocument>(oneLine);
     return *doc;
 }
@@ -204,6 +207,27 @@ void BM_TypeAtEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeAtEnd)->Unit(benchmark::kMicrosecond);
 
+// Typing one character near the start (range 0 == 0) or in the middle (== 1) of a
+// 10 MB page on one line, unwrapped as large documents open, with the repaint it
+// causes, styling and layout included; and then taking it back with Backspace.
+void BM_TypeInLongLine(benchmark::State& state) {
+    BigDocument& doc = bigDocument(true);
+    SourceEditor& editor = doc.e.editor;
+    editor.setWordWrap(false);
+    const long position = doc.e.ops.positionOfOffset(state.range(0) == 0 ? 100 : doc.length / 2);
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(position));
+    editor.viewport()->repaint();
+    bool type = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                        type ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(&editor, &press);
+        editor.viewport()->repaint();
+        type = !type;
+    }
+}
+BENCHMARK(BM_TypeInLongLine)->Arg(0)->Arg(1)->Iterations(6)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -213,5 +237,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bigLines.reset();
+    bigSingle.reset();
     return 0;
 }

@@ -8,6 +8,9 @@
 #   3. the same page on one single line (a minified page).
 # Ctrl+End is given twice: the CPU time until the first pause of JUMP_IDLE_MS (what the
 # user waits for) and until quiet (work left for later, such as styling skipped text).
+# Then, back at the start of the text: the CPU time of one caret move (MOVES presses of
+# Right, averaged) and of one typed character near the start (the characters of TYPED,
+# averaged), again until the first pause and until quiet.
 # Beside the editor builds it times two peers in the same runs: a bare QScintilla window
 # (bench/bare_qsci.cpp, built as build/bench/bare_qsci) and Geany, which the script
 # installs with apt-get when it is missing; a peer that cannot be had is skipped with a
@@ -21,7 +24,8 @@
 #
 # Usage: bench/startup-timing.sh [BRELTO...]   (default: build/src/brelto)
 # RUNS=N (default 5), IDLE_MS (default 500), JUMP_IDLE_MS (default 150), TIMEOUT_S for
-# every wait (default 60), DOCS (default "small big oneline"): the documents to time.
+# every wait (default 60), DOCS (default "small big oneline"): the documents to time,
+# MOVES (default 400), TYPED (default "abc").
 # XVFB_SERVERNUM: the first display number xvfb-run tries.
 # Needs: xvfb-run (xvfb, xauth), xdotool.  apt-get install xvfb xauth xdotool
 set -euo pipefail
@@ -33,6 +37,8 @@ PEERS=${PEERS-bare geany}
 RUNS=${RUNS:-5}
 TIMEOUT_S=${TIMEOUT_S:-60}
 DOCS=${DOCS:-small big oneline}
+MOVES=${MOVES:-400}
+TYPED=${TYPED:-abc}
 
 programs=()
 for p in "${@:-$here/build/src/brelto}"; do programs+=("$(realpath "$p")"); done
@@ -51,7 +57,9 @@ if [ -z "${BRELTO_BENCH_INNER:-}" ]; then
   fi
   export BRELTO_BENCH_INNER=1 PEERS
   # XVFB_SERVERNUM: the first display number to try.
-  exec xvfb-run -a ${XVFB_SERVERNUM:+-n "$XVFB_SERVERNUM"} -s "-screen 0 1280x800x24" bash "$0" "${programs[@]}"
+  # -noreset: by default the server resets when its last client goes, between two
+  # programs, and the next one may then find no display.
+  exec xvfb-run -a ${XVFB_SERVERNUM:+-n "$XVFB_SERVERNUM"} -s "-screen 0 1280x800x24 -noreset" bash "$0" "${programs[@]}"
 fi
 
 # Every program to time: the command that opens a file and the title of its window.
@@ -69,7 +77,7 @@ for peer in $PEERS; do
     ;;
   geany)
     if command -v geany >/dev/null; then
-      commands+=("geany -i -c GEANY_CONFIG") titles+=(' - Geany$') names+=(geany)
+      commands+=("geany -i -s -c GEANY_CONFIG") titles+=(' - Geany$') names+=(geany)
     else
       echo "skipping Geany: not installed" >&2
     fi
@@ -140,7 +148,23 @@ wait_quiet() {
   done
 }
 
-# Starts program number $1 on file $2; prints "window_ms cpu_ms rss_kb jump_ms end_cpu_ms".
+# Ends the program: a peer with unsaved typing may ask before it goes, so it gets a
+# moment and is then killed. The recovery copy a killed editor leaves behind would be
+# offered at its next start: the state folder goes with it.
+stop() {
+  local p=$1 t
+  kill "$p" 2>/dev/null || true
+  for t in $(seq 50); do
+    alive "$p" || break
+    sleep 0.02
+  done
+  kill -9 "$p" 2>/dev/null || true
+  wait "$p" 2>/dev/null || true
+  rm -rf "$XDG_STATE_HOME"
+}
+
+# Starts program number $1 on file $2; prints "window_ms cpu_ms rss_kb jump_ms end_cpu_ms
+# move_us type_ms type_end_ms".
 measure() {
   local program=${commands[$1]//GEANY_CONFIG/$work/geany} title=${titles[$1]} file=$2
   local start window deadline window_ms cpu rss before jump
@@ -175,9 +199,23 @@ measure() {
   wait_quiet "$pid" "$JUMP_IDLE_MS"
   jump=$(($(cpu_ms "$pid") - before))
   wait_quiet "$pid"
-  echo "$window_ms $cpu $rss $jump $(($(cpu_ms "$pid") - before))"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  local settle=$(($(cpu_ms "$pid") - before)) move typed
+  # Caret moves and typing near the start of the text, where an edit in a long line
+  # costs the most.
+  xdotool key --clearmodifiers ctrl+Home
+  wait_quiet "$pid"
+  before=$(cpu_ms "$pid")
+  xdotool key --delay 1 --repeat "$MOVES" Right
+  wait_quiet "$pid" "$JUMP_IDLE_MS"
+  move=$((($(cpu_ms "$pid") - before) * 1000 / MOVES))
+  wait_quiet "$pid"
+  before=$(cpu_ms "$pid")
+  xdotool type --delay 20 "$TYPED"
+  wait_quiet "$pid" "$JUMP_IDLE_MS"
+  typed=$((($(cpu_ms "$pid") - before) / ${#TYPED}))
+  wait_quiet "$pid"
+  echo "$window_ms $cpu $rss $jump $settle $move $typed $((($(cpu_ms "$pid") - before) / ${#TYPED}))"
+  stop "$pid"
   pid=
 }
 
@@ -187,10 +225,11 @@ for run in $(seq "$RUNS"); do
     for i in "${!commands[@]}"; do
       file=${!doc}
       measure "$i" "$file" >"$work/one"
-      read -r w c r j e <"$work/one"
-      echo "$i $doc $w $c $r $j $e" >>"$results"
-      printf 'run %d  %-8s %-16s window %5d ms  CPU %6d ms  RSS %6.1f MiB  Ctrl+End %4d / %4d ms\n' \
-        "$run" "$doc" "${names[$i]##*/}" "$w" "$c" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')" "$j" "$e" >&2
+      read -r w c r j e m t te <"$work/one"
+      echo "$i $doc $w $c $r $j $e $m $t $te" >>"$results"
+      printf 'run %d  %-8s %-16s window %5d ms  CPU %6d ms  RSS %6.1f MiB  Ctrl+End %4d / %4d ms  move %5d us  key %5d / %5d ms\n' \
+        "$run" "$doc" "${names[$i]##*/}" "$w" "$c" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')" "$j" "$e" \
+        "$m" "$t" "$te" >&2
     done
   done
 done
@@ -199,14 +238,18 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 col() { awk -v i="$1" -v d="$2" -v c="$3" '$1 == i && $2 == d { print $c }' "$results" | median; }
 echo "Medians of $RUNS interleaved runs; CPU = user + system time until quiet (${IDLE_MS} ms"
 echo "without CPU use); Ctrl+End = CPU time the key costs once quiet, until the first pause of"
-echo "${JUMP_IDLE_MS} ms / until quiet. $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)."
-printf '%-3s %-16s %-8s %10s %10s %10s %10s %10s\n' "" program document "window ms" "CPU ms" "RSS MiB" \
-  "jump ms" "settle ms"
+echo "${JUMP_IDLE_MS} ms / until quiet; move = CPU time of one caret move (Right, near the"
+echo "start, $MOVES in a row); key = CPU time of one character typed near the start (\"$TYPED\"),"
+echo "until the first pause / until quiet (1 tick = $tick_ms ms of CPU time)."
+echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)."
+printf '%-3s %-16s %-8s %10s %10s %10s %10s %10s %10s %10s %10s\n' "" program document "window ms" "CPU ms" \
+  "RSS MiB" "jump ms" "settle ms" "move us" "key ms" "key end ms"
 for i in "${!commands[@]}"; do
   for doc in $DOCS; do
-    printf '%-3s %-16s %-8s %10s %10s %10.1f %10s %10s\n' "$i" "${names[$i]##*/}" "$doc" "$(col "$i" "$doc" 3)" \
-      "$(col "$i" "$doc" 4)" "$(awk -v r="$(col "$i" "$doc" 5)" 'BEGIN { print r / 1024 }')" \
-      "$(col "$i" "$doc" 6)" "$(col "$i" "$doc" 7)"
+    printf '%-3s %-16s %-8s %10s %10s %10.1f %10s %10s %10s %10s %10s\n' "$i" "${names[$i]##*/}" "$doc" \
+      "$(col "$i" "$doc" 3)" "$(col "$i" "$doc" 4)" "$(awk -v r="$(col "$i" "$doc" 5)" 'BEGIN { print r / 1024 }')" \
+      "$(col "$i" "$doc" 6)" "$(col "$i" "$doc" 7)" "$(col "$i" "$doc" 8)" "$(col "$i" "$doc" 9)" \
+      "$(col "$i" "$doc" 10)"
   done
 done
 # Each build against each peer: below 1 is better than the peer.
@@ -215,9 +258,11 @@ for ((b = 0; b < builds; b++)); do
   for ((p = builds; p < ${#commands[@]}; p++)); do
     echo "program $b / ${names[$p]}:"
     for doc in $DOCS; do
-      printf '  %-8s window %5s  CPU %5s  RSS %5s  jump %5s\n' "$doc" \
+      printf '  %-8s window %5s  CPU %5s  RSS %5s  jump %5s  move %5s  key %5s  key end %5s\n' "$doc" \
         "$(ratio "$(col $b "$doc" 3)" "$(col $p "$doc" 3)")" "$(ratio "$(col $b "$doc" 4)" "$(col $p "$doc" 4)")" \
-        "$(ratio "$(col $b "$doc" 5)" "$(col $p "$doc" 5)")" "$(ratio "$(col $b "$doc" 6)" "$(col $p "$doc" 6)")"
+        "$(ratio "$(col $b "$doc" 5)" "$(col $p "$doc" 5)")" "$(ratio "$(col $b "$doc" 6)" "$(col $p "$doc" 6)")" \
+        "$(ratio "$(col $b "$doc" 8)" "$(col $p "$doc" 8)")" "$(ratio "$(col $b "$doc" 9)" "$(col $p "$doc" 9)")" \
+        "$(ratio "$(col $b "$doc" 10)" "$(col $p "$doc" 10)")"
     done
   done
 done
