@@ -474,15 +474,20 @@ Parsed parseArguments(const QStringList& args) {
 Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin,
                            const StateSetup& setup) {
     QString error;
-    const std::optional<Document> doc = readDocument(options, readStdin, &error);
+    std::optional<Document> doc = readDocument(options, readStdin, &error);
     if (!doc) return inputError(error);
-
+    const TextFormat format = doc->format;
+    // --in-place tells a changed text by its length and hash, not by a copy of what was
+    // read: a command that changes a large document then holds it once, not twice.
+    const qsizetype readLength = doc->text.size();
+    const size_t readHash = options.inPlace ? qHash(doc->text) : 0;
     TextBuffer editor(doc->text);
+    doc.reset();
     // One application state for the whole run: the dialogs keep or reset their fields
     // between the commands of a --then chain as they do in the window.
     AppState app;
     app.language = options.language;
-    app.format = doc->format;
+    app.format = format;
     if (options.fileName)
         app.fileName = *options.fileName;
     else if (options.readsStandardInput())
@@ -577,13 +582,13 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     const QString text = editor.text();
     // A command that changed nothing leaves the file alone: its bytes, line ends
     // and time stamp stay as they were.
-    if (options.inPlace && text != doc->text) {
+    if (options.inPlace && (text.size() != readLength || qHash(text) != readHash)) {
         bool lossy = false;
-        const QByteArray bytes = encodeText(text, doc->format, &lossy);
+        const QByteArray bytes = encodeText(text, format, &lossy);
         if (lossy)
             return inputError(QStringLiteral("the result holds characters that %1 cannot store; "
                                              "%2 was left as it was")
-                                  .arg(encodingName(doc->format.encoding), options.file));
+                                  .arg(encodingName(format.encoding), options.file));
         QString writeError = writeFileAtomic(options.file, bytes);
         if (writeError.endsWith(u'.')) writeError.chop(1); // the sentence goes on
         if (!writeError.isEmpty())
@@ -604,7 +609,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
         out.err = messagesToStderr(messages);
         if (!options.inPlace) {
             TextFormat utf8;
-            utf8.lineEnd = doc->format.lineEnd;
+            utf8.lineEnd = format.lineEnd;
             out.out = encodeText(text, utf8);
         }
     }
