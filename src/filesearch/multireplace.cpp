@@ -870,9 +870,12 @@ qsizetype Matcher::scanBytes(QByteArrayView body, const BytePlan& plan, bool rep
                 winStart = from;
                 winEnd = qMin(n, from + kLowerWindow + tn);
                 window.resize(winEnd - winStart);
-                for (qsizetype i = winStart; i < winEnd; ++i) {
-                    const char c = h[i];
-                    window[i - winStart] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+                // Without a branch, through plain pointers: the compiler makes it a vector loop.
+                char* w = window.data();
+                const char* src = h + winStart;
+                for (qsizetype i = 0; i < winEnd - winStart; ++i) {
+                    const auto c = static_cast<unsigned char>(src[i]);
+                    w[i] = char(c + (unsigned(c - 'A') < 26u ? 32 : 0));
                 }
             }
             const char* w = window.constData();
