@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -149,9 +150,27 @@ qsizetype loneLineEnds(QByteArrayView bytes, LineEnd* style) {
     const auto* firstLf = static_cast<const char*>(std::memchr(p, '\n', size_t(n)));
     *style = firstCr && firstCr + 1 == firstLf ? LineEnd::CrLf : LineEnd::Lf;
     if (!firstCr) {
-        // Text with LF alone, the common case: counted without a branch per byte.
+        // Text with LF alone, the common case: counted eight bytes at a time. A byte
+        // that equals LF is 0 after the XOR, and only such a byte has its high bit set
+        // in the complement below (no carry crosses a byte). Each byte of `lanes`
+        // counts its own column, up to 255 rows, before the columns are added up.
+        constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        constexpr quint64 kLf = 0x0A0A0A0A0A0A0A0AULL;
+        constexpr quint64 kEven = 0x00FF00FF00FF00FFULL;
         qsizetype lf = 0;
-        for (qsizetype i = 0; i < n; ++i)
+        qsizetype i = 0;
+        while (i + 8 <= n) {
+            quint64 lanes = 0;
+            for (int row = 0; row < 255 && i + 8 <= n; ++row, i += 8) {
+                quint64 x;
+                std::memcpy(&x, p + i, 8);
+                x ^= kLf;
+                lanes += ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
+            }
+            lf += qsizetype((((lanes & kEven) + ((lanes >> 8) & kEven)) * 0x0001000100010001ULL) >>
+                            48);
+        }
+        for (; i < n; ++i)
             lf += p[i] == '\n';
         return lf;
     }
@@ -429,9 +448,11 @@ public:
     bool reserve(qsizetype n) {
         const size_t want = (size_t(std::max<qsizetype>(n, 1)) + kPage - 1) / kPage * kPage;
         if (want <= m_mapped) return true;
+        // The first room is the file's size, all of which is read into at once: its
+        // pages are made in one go rather than one fault at a time.
         void* p = m_data ? ::mremap(m_data, m_mapped, want, MREMAP_MAYMOVE)
                          : ::mmap(nullptr, want, PROT_READ | PROT_WRITE,
-                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (p == MAP_FAILED) return false;
         m_data = static_cast<char*>(p);
         m_mapped = want;
