@@ -621,17 +621,21 @@ QByteArray encodeText(const QString& text, const TextFormat& format, bool* lossy
     // room that stays unused is never touched, so it takes no memory).
     const bool utf16 = format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE;
     const bool bigEndian = format.encoding == Encoding::Utf16BE;
-    qsizetype most = 3;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool lineEnd = u == u'\r' || u == u'\n'; // may become CR LF
-        most += utf16                                      ? (lineEnd ? 4 : 2)
-                : format.encoding == Encoding::Windows1252 ? (lineEnd ? 2 : 1)
-                : lineEnd                                  ? 2
-                : u < 0x80                                 ? 1
-                : u < 0x800                                ? 2
-                                                           : 3;
+    // Counted without a branch, so the loop is vectorised: a save of a large text pays
+    // little for it.
+    qsizetype above7F = 0, above7FF = 0, lineEnds = 0; // a line end may become CR LF
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = units[i];
+        above7F += u >= 0x80;
+        above7FF += u >= 0x800;
+        lineEnds += (u == u'\r') + (u == u'\n');
     }
+    const qsizetype written = text.size() + lineEnds;
+    const qsizetype most =
+        3 + (utf16                                      ? 2 * written
+             : format.encoding == Encoding::Windows1252 ? written
+                                                        : written + above7F + above7FF);
     out.resize(most);
     char* d = out.data();
     if (format.bom) {
