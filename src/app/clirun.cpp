@@ -1,28 +1,15 @@
 #include "app/clirun.h"
 
 #include "app/documents.h"
-#include "dialogs/doctype.h"
-#include "dialogs/frames.h"
-#include "dialogs/image.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
 #include "filesearch/filecollect.h"
 #include "filesearch/filessession.h"
-#include "forms/formdialogs.h"
-#include "forms/objectdialog.h"
 #include "kernel/appstate.h"
 #include "kernel/dialogmodel.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/textfile.h"
-#include "markup/colordialogmodel.h"
-#include "markup/linksettings.h"
 #include "markup/windowcontrols.h"
-#include "styles/cssdialog.h"
-#include "styles/divdialog.h"
-#include "styles/specialchar.h"
-#include "tables/editdialogs.h"
-#include "tables/newtable.h"
-#include "tools/simpletext.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +19,6 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
-#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -68,68 +54,6 @@ public:
 private:
     int m_depth = 0;
 };
-
-// Every field and button name of dialog M, plain and as M's class name dot name.
-template <class M> QStringList namesOf() {
-    const M model;
-    const QString prefix = model.dialogName() + u'.';
-    QStringList names;
-    for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
-        for (const QString& name : list)
-            names << name << prefix + name;
-    return names;
-}
-
-// The names of dialog M that a script gives when another dialog opens M: its class
-// name dot the name.
-template <class M> QStringList nestedNamesOf() {
-    const M model;
-    const QString prefix = model.dialogName() + u'.';
-    QStringList names;
-    for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
-        for (const QString& name : list)
-            names << prefix + name;
-    return names;
-}
-
-// The names of the dialogs a command can show, by its command-line name. A --field
-// or --click for one of them that the run did not show (the command ended earlier,
-// with a message) is ignored; any other name the run did not use is refused.
-QStringList dialogNamesOfCommand(const QString& command) {
-    static const std::map<QString, QStringList> names = {
-        {QStringLiteral("new-table"), namesOf<TFormTable>() + namesOf<ColorDialogModel>()},
-        {QStringLiteral("insert-row"), namesOf<TFormInsTR>()},
-        {QStringLiteral("insert-cell"), namesOf<TFormInsTR>()},
-        {QStringLiteral("split-cell"), namesOf<TFormInsTR>()},
-        {QStringLiteral("select-div"), namesOf<TFormBlock>()},
-        {QStringLiteral("select-span"), namesOf<TFormBlock>()},
-        {QStringLiteral("doctype"), namesOf<DocTypeModel>()},
-        {QStringLiteral("color"), namesOf<ColorDialogModel>()},
-        {QStringLiteral("link"), namesOf<TFormSettings>()},
-        {QStringLiteral("image"), namesOf<TFormImage>()},
-        {QStringLiteral("frameset"), namesOf<TFormFrames>()},
-        {QStringLiteral("iframe"), namesOf<TFormIFrame>()},
-        {QStringLiteral("form"), namesOf<TFormFormular>()},
-        {QStringLiteral("inputbox"), namesOf<TFormInput>()},
-        {QStringLiteral("input-text"), namesOf<TFormInput>()},
-        {QStringLiteral("input-password"), namesOf<TFormInput>()},
-        {QStringLiteral("input-upload"), namesOf<TFormInput>()},
-        {QStringLiteral("input-hidden"), namesOf<TFormInput>()},
-        {QStringLiteral("radiobutton"), namesOf<TFormInput>()},
-        {QStringLiteral("checkbox"), namesOf<TFormInput>()},
-        {QStringLiteral("textarea"), namesOf<TFormInput>()},
-        {QStringLiteral("button"), namesOf<TFormInput>()},
-        {QStringLiteral("object"), namesOf<TFormObject>()},
-        {QStringLiteral("style"), namesOf<TFormCss>()},
-        {QStringLiteral("div"),
-         namesOf<TFormDIV>() + nestedNamesOf<TFormCss>() + nestedNamesOf<TFormText>()},
-        {QStringLiteral("span"),
-         namesOf<TFormDIV>() + nestedNamesOf<TFormCss>() + nestedNamesOf<TFormText>()},
-        {QStringLiteral("special-char"), namesOf<TFormSpecial>()},
-    };
-    const auto it = names.find(command);
-    return it == names.end() ? QStringList() : it->second;
-}
 
 QByteArray line(const QString& text) {
     return text.toUtf8() + '\n';
@@ -550,15 +474,20 @@ Parsed parseArguments(const QStringList& args) {
 Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin,
                            const StateSetup& setup) {
     QString error;
-    const std::optional<Document> doc = readDocument(options, readStdin, &error);
+    std::optional<Document> doc = readDocument(options, readStdin, &error);
     if (!doc) return inputError(error);
-
+    const TextFormat format = doc->format;
+    // --in-place tells a changed text by its length and hash, not by a copy of what was
+    // read: a command that changes a large document then holds it once, not twice.
+    const qsizetype readLength = doc->text.size();
+    const size_t readHash = options.inPlace ? qHash(doc->text) : 0;
     TextBuffer editor(doc->text);
+    doc.reset();
     // One application state for the whole run: the dialogs keep or reset their fields
     // between the commands of a --then chain as they do in the window.
     AppState app;
     app.language = options.language;
-    app.format = doc->format;
+    app.format = format;
     if (options.fileName)
         app.fileName = *options.fileName;
     else if (options.readsStandardInput())
@@ -621,7 +550,11 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
         messages += ui.messages();
         if (!ui.fieldError().isEmpty())
             return inputError(ui.fieldError() + QStringLiteral("; nothing written"));
-        const QStringList mayShow = dialogNamesOfCommand(step.command);
+        // A --field or --click for a dialog the command may show but did not (it ended
+        // earlier, with a message) is ignored; any other name the run did not use is refused.
+        const CommandDef* stepDef = findCliCommand(step.command);
+        const QStringList mayShow =
+            stepDef && stepDef->dialogs ? stepDef->dialogs() : QStringList();
         for (const auto& [name, value] : step.fields) {
             if (!ui.knownFields.contains(name) && !mayShow.contains(name))
                 return inputError(
@@ -649,13 +582,13 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     const QString text = editor.text();
     // A command that changed nothing leaves the file alone: its bytes, line ends
     // and time stamp stay as they were.
-    if (options.inPlace && text != doc->text) {
+    if (options.inPlace && (text.size() != readLength || qHash(text) != readHash)) {
         bool lossy = false;
-        const QByteArray bytes = encodeText(text, doc->format, &lossy);
+        const QByteArray bytes = encodeText(text, format, &lossy);
         if (lossy)
             return inputError(QStringLiteral("the result holds characters that %1 cannot store; "
                                              "%2 was left as it was")
-                                  .arg(encodingName(doc->format.encoding), options.file));
+                                  .arg(encodingName(format.encoding), options.file));
         QString writeError = writeFileAtomic(options.file, bytes);
         if (writeError.endsWith(u'.')) writeError.chop(1); // the sentence goes on
         if (!writeError.isEmpty())
@@ -676,7 +609,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
         out.err = messagesToStderr(messages);
         if (!options.inPlace) {
             TextFormat utf8;
-            utf8.lineEnd = doc->format.lineEnd;
+            utf8.lineEnd = format.lineEnd;
             out.out = encodeText(text, utf8);
         }
     }

@@ -7,6 +7,7 @@
 #include "convert/formatremoval.h"
 #include "convert/linebreaks.h"
 #include "convert/snippets.h"
+#include "dialogs/doctype.h"
 #include "dialogs/frames.h"
 #include "dialogs/image.h"
 #include "editor/editcommands.h"
@@ -15,11 +16,14 @@
 #include "forms/objectdialog.h"
 #include "lang/languagechoice.h"
 #include "lang/messages.h"
+#include "markup/colordialogmodel.h"
+#include "markup/linksettings.h"
 #include "markup/markupcommands.h"
 #include "settings/setupmodel.h"
 #include "styles/cssdialog.h"
 #include "styles/divdialog.h"
 #include "styles/specialchar.h"
+#include "tables/editdialogs.h"
 #include "tables/locator.h"
 #include "tables/mergesplit.h"
 #include "tables/newtable.h"
@@ -34,6 +38,28 @@ namespace {
 
 using T = Toolbar;
 constexpr T Top = T::StandardTop, Bottom = T::StandardBottom, Tab = T::Table;
+
+// The names of dialog M as a script gives them: plain and as M's class name dot the name.
+template <class M> QStringList namesOf(bool plain) {
+    const M model;
+    const QString prefix = model.dialogName() + u'.';
+    QStringList names;
+    for (const QStringList& list : {model.fieldNames(), model.buttonNames()})
+        for (const QString& name : list) {
+            if (plain) names << name;
+            names << prefix + name;
+        }
+    return names;
+}
+
+// A command's dialogs (CommandDef::dialogs): those it opens itself, and `Nested` ones
+// that one of them opens, which a script names only with their class name.
+template <class... Shown> QStringList shows() {
+    return (QStringList() + ... + namesOf<Shown>(true));
+}
+template <class Shown, class... Nested> QStringList showsNesting() {
+    return (namesOf<Shown>(true) + ... + namesOf<Nested>(false));
+}
 
 // Each row names the fields it sets; the rest keep CommandDef's defaults: no
 // command-line name, the caption from `text`, no hint, shortcut, menu, toolbar,
@@ -69,32 +95,32 @@ const std::vector<CommandDef> kCommands = {
     {.id = "LowertoUpper1Click",            .cli = "to-upper", .caption = 156, .text = u"Klein- zu Großschreibung", .menu = "Edit", .icon = "format-text-uppercase", .run = LowertoUpper1Click},
     {.id = "ToolButton3Click",              .text = u"Zeilenbegrenzung ein/aus", .hint = 64, .toolbar = Top, .toolbarOrder = 15, .icon = "format-word-wrap", .run = toggleWordWrap},
 
-    {.id = "Div1Click",                     .cli = "div", .text = u"Div", .shortcut = "Ctrl+Alt+V", .menu = "HTML", .icon = "insert-div", .run = Div1Click},
-    {.id = "Span1Click",                    .cli = "span", .text = u"Span", .shortcut = "Ctrl+Alt+A", .menu = "HTML", .icon = "insert-span", .run = Span1Click},
+    {.id = "Div1Click",                     .cli = "div", .text = u"Div", .shortcut = "Ctrl+Alt+V", .menu = "HTML", .icon = "insert-div", .run = Div1Click, .dialogs = showsNesting<TFormDIV, TFormCss, TFormText>},
+    {.id = "Span1Click",                    .cli = "span", .text = u"Span", .shortcut = "Ctrl+Alt+A", .menu = "HTML", .icon = "insert-span", .run = Span1Click, .dialogs = showsNesting<TFormDIV, TFormCss, TFormText>},
     {.id = "Script1Click",                  .cli = "script", .text = u"Script", .shortcut = "Ctrl+Alt+C", .menu = "HTML", .icon = "insert-script", .run = Script1Click},
-    {.id = "Link1Click",                    .cli = "link", .text = u"Link...", .hint = 96, .shortcut = "Ctrl+Alt+L", .menu = "HTML", .separatorBefore = true, .toolbar = Bottom, .toolbarOrder = 8, .icon = "insert-link", .run = Link1Click},
-    {.id = "Image1Click",                   .cli = "image", .text = u"Image...", .hint = 97, .shortcut = "Ctrl+Alt+M", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 9, .icon = "insert-image", .run = Image1Click},
-    {.id = "Color1Click",                   .cli = "color", .text = u"Color...", .hint = 94, .shortcut = "Ctrl+Alt+R", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 6, .icon = "color-picker", .run = Color1Click},
+    {.id = "Link1Click",                    .cli = "link", .text = u"Link...", .hint = 96, .shortcut = "Ctrl+Alt+L", .menu = "HTML", .separatorBefore = true, .toolbar = Bottom, .toolbarOrder = 8, .icon = "insert-link", .run = Link1Click, .dialogs = shows<TFormSettings>},
+    {.id = "Image1Click",                   .cli = "image", .text = u"Image...", .hint = 97, .shortcut = "Ctrl+Alt+M", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 9, .icon = "insert-image", .run = Image1Click, .dialogs = shows<TFormImage>},
+    {.id = "Color1Click",                   .cli = "color", .text = u"Color...", .hint = 94, .shortcut = "Ctrl+Alt+R", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 6, .icon = "color-picker", .run = Color1Click, .dialogs = shows<ColorDialogModel>},
     {.id = "Linebreak1Click",               .cli = "line-break", .text = u"Linebreak", .hint = 89, .shortcut = "Ctrl+Alt+K", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 1, .icon = "insert-line-break", .run = Linebreak1Click},
-    {.id = "Font2Click",                    .cli = "style", .text = u"Style...", .hint = 90, .shortcut = "Ctrl+Alt+Y", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 2, .icon = "insert-style", .run = Font2Click},
+    {.id = "Font2Click",                    .cli = "style", .text = u"Style...", .hint = 90, .shortcut = "Ctrl+Alt+Y", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 2, .icon = "insert-style", .run = Font2Click, .dialogs = shows<TFormCss>},
     {.id = "Horizontalline1Click",          .cli = "horizontal-line", .text = u"Horizontal line", .hint = 93, .shortcut = "Ctrl+Alt+H", .menu = "HTML", .toolbar = Bottom, .toolbarOrder = 5, .icon = "insert-horizontal-rule", .run = Horizontalline1Click},
-    {.id = "Doctype1Click",                 .cli = "doctype", .text = u"Doctype", .shortcut = "Ctrl+Alt+D", .menu = "HTML", .icon = "insert-doctype", .run = Doctype1Click},
-    {.id = "Object1Click",                  .cli = "object", .text = u"Object...", .menu = "HTML", .icon = "insert-object", .run = Object1Click},
-    {.id = "Form1Click",                    .cli = "form", .text = u"Form", .menu = "HTML/Forms...", .icon = "form-form", .run = Form1Click},
-    {.id = "Button1Click",                  .cli = "button", .text = u"Button", .menu = "HTML/Forms...", .icon = "form-button", .run = Button1Click},
-    {.id = "Inputbox1Click",                .cli = "inputbox", .text = u"Inputbox", .menu = "HTML/Forms...", .icon = "form-input", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::Inputbox1); }},
-    {.id = "Textarea1Click",                .cli = "textarea", .text = u"Textarea", .menu = "HTML/Forms...", .icon = "form-textarea", .run = Textarea1Click},
-    {.id = "Radiobutton1Click",             .cli = "radiobutton", .text = u"Radiobutton", .menu = "HTML/Forms...", .icon = "form-radio", .run = Radiobutton1Click},
-    {.id = "CheckBox1Click",                .cli = "checkbox", .text = u"CheckBox", .menu = "HTML/Forms...", .icon = "form-checkbox", .run = CheckBox1Click},
+    {.id = "Doctype1Click",                 .cli = "doctype", .text = u"Doctype", .shortcut = "Ctrl+Alt+D", .menu = "HTML", .icon = "insert-doctype", .run = Doctype1Click, .dialogs = shows<DocTypeModel>},
+    {.id = "Object1Click",                  .cli = "object", .text = u"Object...", .menu = "HTML", .icon = "insert-object", .run = Object1Click, .dialogs = shows<TFormObject>},
+    {.id = "Form1Click",                    .cli = "form", .text = u"Form", .menu = "HTML/Forms...", .icon = "form-form", .run = Form1Click, .dialogs = shows<TFormFormular>},
+    {.id = "Button1Click",                  .cli = "button", .text = u"Button", .menu = "HTML/Forms...", .icon = "form-button", .run = Button1Click, .dialogs = shows<TFormInput>},
+    {.id = "Inputbox1Click",                .cli = "inputbox", .text = u"Inputbox", .menu = "HTML/Forms...", .icon = "form-input", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::Inputbox1); }, .dialogs = shows<TFormInput>},
+    {.id = "Textarea1Click",                .cli = "textarea", .text = u"Textarea", .menu = "HTML/Forms...", .icon = "form-textarea", .run = Textarea1Click, .dialogs = shows<TFormInput>},
+    {.id = "Radiobutton1Click",             .cli = "radiobutton", .text = u"Radiobutton", .menu = "HTML/Forms...", .icon = "form-radio", .run = Radiobutton1Click, .dialogs = shows<TFormInput>},
+    {.id = "CheckBox1Click",                .cli = "checkbox", .text = u"CheckBox", .menu = "HTML/Forms...", .icon = "form-checkbox", .run = CheckBox1Click, .dialogs = shows<TFormInput>},
     {.id = "Selectbox1Click",               .cli = "selectbox", .text = u"Selectbox", .menu = "HTML/Forms...", .icon = "form-list", .run = Selectbox1Click},
     {.id = "Dropdownlist1Click",            .cli = "dropdown-list", .text = u"Drop down list", .menu = "HTML/Forms...", .icon = "form-dropdown", .run = Dropdownlist1Click},
-    {.id = "iFrame1Click",                  .cli = "iframe", .text = u"iFrame", .menu = "HTML/Frames...", .icon = "insert-iframe", .run = iFrame1Click},
-    {.id = "Frameset1Click",                .cli = "frameset", .text = u"Frameset", .menu = "HTML/Frames...", .icon = "insert-frameset", .run = Frameset1Click},
-    {.id = "Table1Click",                   .cli = "new-table", .caption = 157, .text = u"Neue Tabelle erstellen", .hint = 103, .menu = "HTML/Table...", .toolbar = Tab, .toolbarOrder = 10, .icon = "table-new", .run = Table1Click},
+    {.id = "iFrame1Click",                  .cli = "iframe", .text = u"iFrame", .menu = "HTML/Frames...", .icon = "insert-iframe", .run = iFrame1Click, .dialogs = shows<TFormIFrame>},
+    {.id = "Frameset1Click",                .cli = "frameset", .text = u"Frameset", .menu = "HTML/Frames...", .icon = "insert-frameset", .run = Frameset1Click, .dialogs = shows<TFormFrames>},
+    {.id = "Table1Click",                   .cli = "new-table", .caption = 157, .text = u"Neue Tabelle erstellen", .hint = 103, .menu = "HTML/Table...", .toolbar = Tab, .toolbarOrder = 10, .icon = "table-new", .run = Table1Click, .dialogs = shows<TFormTable, ColorDialogModel>},
     {.id = "InsertRow1Click",               .caption = 158, .text = u"Tabellenzeile (TR) einfügen", .menu = "HTML/Table...", .icon = "table-row-insert", .run = InsertRow1Click},
     {.id = "InsertColumn1Click",            .caption = 159, .text = u"Tabellenzelle (TD) einfügen", .menu = "HTML/Table...", .icon = "table-cell-insert", .run = InsertColumn1Click},
     {.id = "ToolButtonMergeClick",          .cli = "merge-cells", .caption = 160, .text = u"Zellen zusammenfügen", .hint = 109, .menu = "HTML/Table...", .toolbar = Tab, .toolbarOrder = 17, .icon = "table-cells-merge", .run = ToolButtonMergeClick},
-    {.id = "ToolButtonSplitClick",          .cli = "split-cell", .caption = 161, .text = u"Zelle splitten", .hint = 110, .menu = "HTML/Table...", .toolbar = Tab, .toolbarOrder = 18, .icon = "table-cell-split", .run = ToolButtonSplitClick},
+    {.id = "ToolButtonSplitClick",          .cli = "split-cell", .caption = 161, .text = u"Zelle splitten", .hint = 110, .menu = "HTML/Table...", .toolbar = Tab, .toolbarOrder = 18, .icon = "table-cell-split", .run = ToolButtonSplitClick, .dialogs = shows<TFormInsTR>},
     {.id = "Font3Click",                    .cli = "font", .text = u"Font...", .hint = 98, .shortcut = "Ctrl+Alt+F", .menu = "HTML/Format", .toolbar = Bottom, .toolbarOrder = 10, .icon = "format-font", .run = Font3Click},
     {.id = "BoldButtonClick",               .cli = "bold", .text = u"Bold", .hint = 65, .shortcut = "Ctrl+Alt+B", .menu = "HTML/Format", .toolbar = Top, .toolbarOrder = 21, .icon = "format-text-bold", .run = BoldButtonClick},
     {.id = "ItalicButtonClick",             .cli = "italic", .text = u"Italic", .hint = 66, .shortcut = "Ctrl+Alt+I", .menu = "HTML/Format", .toolbar = Top, .toolbarOrder = 22, .icon = "format-text-italic", .run = ItalicButtonClick},
@@ -121,24 +147,24 @@ const std::vector<CommandDef> kCommands = {
     {.id = "Paragraph1Click",               .cli = "check", .caption = 167, .text = u"Prüfe HTML", .menu = "HTML", .separatorBefore = true, .icon = "tools-check-html", .run = Paragraph1Click},
     {.id = "MakeStringVariable1Click",      .cli = "js-string", .caption = 168, .text = u"Erstelle Javascript String Variable", .menu = "HTML", .icon = "format-js-string", .run = MakeStringVariable1Click},
     {.id = "Kommentar1Click",               .cli = "comment", .caption = 207, .text = u"Kommentar", .menu = "HTML", .icon = "format-comment", .run = Kommentar1Click},
-    {.id = "Sonderzeichen1Click",           .cli = "special-char", .caption = 208, .text = u"Sonderzeichen", .menu = "HTML", .icon = "insert-special-char", .run = Sonderzeichen1Click},
+    {.id = "Sonderzeichen1Click",           .cli = "special-char", .caption = 208, .text = u"Sonderzeichen", .menu = "HTML", .icon = "insert-special-char", .run = Sonderzeichen1Click, .dialogs = shows<TFormSpecial>},
 
     {.id = "ToolButton8Click",              .cli = "select-cell", .text = u"Zelle (TD) auswählen", .hint = 99, .toolbar = Tab, .toolbarOrder = 1, .icon = "table-cell-select", .run = ToolButton8Click},
     {.id = "ToolButton11Click",             .cli = "select-row", .text = u"Zeile (TR) auswählen", .hint = 100, .toolbar = Tab, .toolbarOrder = 2, .icon = "table-row-select", .run = ToolButton11Click},
     {.id = "ToolButton12Click",             .cli = "select-table", .text = u"Tabelle auswählen (und kopieren)", .hint = 101, .toolbar = Tab, .toolbarOrder = 3, .icon = "table-select", .run = ToolButton12Click},
-    {.id = "ToolButtonShowDivClick",        .cli = "select-div", .text = u"Select DIV/SPAN", .hintText = u"Select DIV/SPAN", .toolbar = Tab, .toolbarOrder = 4, .icon = "div-select", .run = ToolButtonShowDivClick},
-    {.id = "ToolButtonShowDivClick.Span",   .cli = "select-span", .text = u"Select DIV/SPAN", .hintText = u"Select DIV/SPAN", .icon = "div-select", .run = selectSpanCommand},
+    {.id = "ToolButtonShowDivClick",        .cli = "select-div", .text = u"Select DIV/SPAN", .hintText = u"Select DIV/SPAN", .toolbar = Tab, .toolbarOrder = 4, .icon = "div-select", .run = ToolButtonShowDivClick, .dialogs = shows<TFormBlock>},
+    {.id = "ToolButtonShowDivClick.Span",   .cli = "select-span", .text = u"Select DIV/SPAN", .hintText = u"Select DIV/SPAN", .icon = "div-select", .run = selectSpanCommand, .dialogs = shows<TFormBlock>},
     {.id = "ToolButton19Click",             .cli = "select-form", .text = u"Formular auswählen", .hint = 102, .toolbar = Tab, .toolbarOrder = 5, .icon = "form-select", .run = ToolButton19Click},
     {.id = "ToolButtonDelTableClick",       .cli = "delete-table", .text = u"Tabelle löschen/ausschneiden", .hint = 104, .toolbar = Tab, .toolbarOrder = 11, .icon = "table-delete", .run = ToolButtonDelTableClick},
-    {.id = "ToolButtonInsRowClick",         .cli = "insert-row", .text = u"Zeile (TR) einfügen", .hint = 105, .toolbar = Tab, .toolbarOrder = 12, .icon = "table-row-insert", .run = InsertRow1Click},
+    {.id = "ToolButtonInsRowClick",         .cli = "insert-row", .text = u"Zeile (TR) einfügen", .hint = 105, .toolbar = Tab, .toolbarOrder = 12, .icon = "table-row-insert", .run = InsertRow1Click, .dialogs = shows<TFormInsTR>},
     {.id = "ToolButtonDelRowClick",         .cli = "delete-row", .text = u"Zeile (TR) löschen/ausschneiden", .hint = 106, .toolbar = Tab, .toolbarOrder = 13, .icon = "table-row-delete", .run = ToolButtonDelRowClick},
-    {.id = "ToolButtonInsTDClick",          .cli = "insert-cell", .text = u"Zelle (TD) einfügen", .hint = 107, .toolbar = Tab, .toolbarOrder = 14, .icon = "table-cell-insert", .run = InsertColumn1Click},
+    {.id = "ToolButtonInsTDClick",          .cli = "insert-cell", .text = u"Zelle (TD) einfügen", .hint = 107, .toolbar = Tab, .toolbarOrder = 14, .icon = "table-cell-insert", .run = InsertColumn1Click, .dialogs = shows<TFormInsTR>},
     {.id = "ToolButtonDelTDClick",          .cli = "delete-cell", .text = u"Zelle (TD) entfernen/ausschneiden", .hint = 108, .toolbar = Tab, .toolbarOrder = 15, .icon = "table-cell-delete", .run = ToolButtonDelTDClick},
     {.id = "ToolButtonFormClick",           .text = u"Formular einfügen", .hint = 113, .toolbar = Tab, .toolbarOrder = 30, .icon = "form-form", .run = Form1Click},
-    {.id = "ToolButtonInputClick",          .cli = "input-text", .text = u"Eingabezeile einfügen", .hint = 114, .toolbar = Tab, .toolbarOrder = 31, .icon = "form-input", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonInput); }},
-    {.id = "ToolButtonPasswordClick",       .cli = "input-password", .text = u"Passwortfeld einfügen", .hint = 115, .toolbar = Tab, .toolbarOrder = 32, .icon = "form-password", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonPassword); }},
-    {.id = "ToolButtonUploadClick",         .cli = "input-upload", .text = u"Dateiupload einfügen", .hint = 116, .toolbar = Tab, .toolbarOrder = 33, .icon = "form-upload", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonUpload); }},
-    {.id = "ToolButtonHiddenClick",         .cli = "input-hidden", .text = u"Verdecktes Feld einfügen", .hint = 117, .toolbar = Tab, .toolbarOrder = 34, .icon = "form-hidden", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonHidden); }},
+    {.id = "ToolButtonInputClick",          .cli = "input-text", .text = u"Eingabezeile einfügen", .hint = 114, .toolbar = Tab, .toolbarOrder = 31, .icon = "form-input", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonInput); }, .dialogs = shows<TFormInput>},
+    {.id = "ToolButtonPasswordClick",       .cli = "input-password", .text = u"Passwortfeld einfügen", .hint = 115, .toolbar = Tab, .toolbarOrder = 32, .icon = "form-password", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonPassword); }, .dialogs = shows<TFormInput>},
+    {.id = "ToolButtonUploadClick",         .cli = "input-upload", .text = u"Dateiupload einfügen", .hint = 116, .toolbar = Tab, .toolbarOrder = 33, .icon = "form-upload", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonUpload); }, .dialogs = shows<TFormInput>},
+    {.id = "ToolButtonHiddenClick",         .cli = "input-hidden", .text = u"Verdecktes Feld einfügen", .hint = 117, .toolbar = Tab, .toolbarOrder = 34, .icon = "form-hidden", .run = [](CommandContext& c) { Inputbox1Click(c, InputSender::ToolButtonHidden); }, .dialogs = shows<TFormInput>},
     {.id = "ToolButtonAreaClick",           .text = u"Mehrzeiliges Textfeld einfügen", .hint = 118, .toolbar = Tab, .toolbarOrder = 35, .icon = "form-textarea", .run = Textarea1Click},
     {.id = "ToolButtonListClick",           .text = u"Auswahlliste einfügen", .hint = 119, .toolbar = Tab, .toolbarOrder = 36, .icon = "form-list", .run = Selectbox1Click},
     {.id = "ToolButtonDropdownClick",       .text = u"Aufklappliste einfügen", .hint = 120, .toolbar = Tab, .toolbarOrder = 37, .icon = "form-dropdown", .run = Dropdownlist1Click},

@@ -36,24 +36,35 @@ qsizetype indexOfTerm(QStringView text, QStringView term, qsizetype from, bool m
 
     // Scan in place rather than lower-casing a copy of a possibly large text: Find
     // next runs this on the whole document at every key press, the code check dozens
-    // of times. A first character without a case ("<", "&", a blank) is found with
-    // the library's vectorised character search.
+    // of times. Candidates for the first character are found with the library's
+    // vectorised character search (for a letter, its two cases each), after a plain
+    // loop over the next few units, which costs less than a library call per candidate
+    // in text dense with them.
     const QString lowTerm = asciiLower(term);
     const char16_t first = lowTerm[0].unicode();
     const bool firstHasCase = first >= u'a' && first <= u'z';
+    // A letter of either case and nothing else: the two differ only in this bit.
+    const char16_t caseBit = firstHasCase ? 0x20 : 0;
     const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* p = reinterpret_cast<const char16_t*>(lowTerm.utf16());
-    for (qsizetype i = from, last = n - m; i <= last; ++i) {
-        if (!firstHasCase) {
-            // Nearby first: a plain loop, which costs less than a library call per
-            // candidate in text dense with "<"; far away: the vectorised search.
-            const qsizetype near = qMin(last + 1, i + 32);
-            while (i < near && t[i] != first)
-                ++i;
-            if (i == near) i = near > last ? -1 : text.indexOf(QChar(first), i);
+    const qsizetype last = n - m;
+    // The next place of each case at or after where they were last looked for (-1:
+    // none), so that a case that is rare is not looked for again from every candidate.
+    qsizetype nextLower = -2, nextUpper = firstHasCase ? -2 : -1;
+    const auto far = [&](qsizetype i) {
+        if (nextLower != -1 && nextLower < i) nextLower = text.indexOf(QChar(first), i);
+        if (nextUpper != -1 && nextUpper < i)
+            nextUpper = text.indexOf(QChar(char16_t(first - 0x20)), i);
+        if (nextLower < 0) return nextUpper;
+        return nextUpper < 0 ? nextLower : qMin(nextLower, nextUpper);
+    };
+    for (qsizetype i = from; i <= last; ++i) {
+        const qsizetype near = qMin(last + 1, i + 32);
+        while (i < near && char16_t(t[i] | caseBit) != first)
+            ++i;
+        if (i == near) {
+            i = far(i);
             if (i < 0 || i > last) return -1;
-        } else if (lowerUnit(t[i]) != first) {
-            continue;
         }
         qsizetype k = 1;
         while (k < m && lowerUnit(t[i + k]) == p[k])

@@ -107,6 +107,9 @@ private:
     qsizetype units_ = 0;
 };
 
+// The most room for a file's bytes that a reading thread keeps for the next file.
+constexpr qsizetype kSpareBytes = qsizetype(256) * 1024;
+
 // Bytes lower-cased at a time when searching without matchCase.
 constexpr qsizetype kLowerWindow = qsizetype(1) << 20;
 
@@ -174,6 +177,12 @@ struct ReadOutcome {
     Problem problem = Problem::None;
     QString detail;
     std::pair<dev_t, ino_t> file{}; // which file it was, whatever the path
+    // A search-only run's findings, where the reading thread searched the file as well
+    // (its bytes are then not kept): what the run would find in the bytes itself.
+    bool searched = false;
+    qsizetype matches = 0;
+    Problem searchProblem = Problem::None;
+    QString searchDetail;
 };
 
 Problem problemForErrno(int e) {
@@ -193,8 +202,9 @@ Problem problemForErrno(int e) {
 // ever being opened (a FIFO would block the run); the check on the open descriptor
 // catches one swapped in between.
 ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
-                          qint64 maxSize = kMaxFileSize) {
+                          qint64 maxSize = kMaxFileSize, QByteArray reuse = {}) {
     ReadOutcome r;
+    r.bytes = std::move(reuse); // room left by an earlier file
     const QByteArray native = QFile::encodeName(path);
     const auto fail = [&r](Problem p, int e) {
         r.problem = p;
@@ -225,6 +235,64 @@ ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
     ::close(fd);
     if (e) return fail(Problem::Unreadable, e);
     if (r.bytes.size() > kMaxFileSize) return fail(Problem::TooLarge, 0);
+    return r;
+}
+
+// Reads a file that a folder listing just showed as regular, for a run that only
+// searches: such a run writes nothing and needs no file's identity, so the file is not
+// looked at before reading unless it fills the room of the first read (then its kind
+// and size are checked, so that a device swapped in since is not read on and a large
+// file is refused unread). O_NONBLOCK keeps a FIFO swapped in from blocking; it reads
+// as empty. `room` is where an earlier file was read.
+ReadOutcome readListedForSearch(const QString& path, qint64 maxSize, QByteArray room) {
+    constexpr qsizetype kFirstRead = qsizetype(64) * 1024;
+    ReadOutcome r;
+    r.bytes = std::move(room);
+    const auto fail = [&r](Problem p, int e) {
+        r.problem = p;
+        if (e) r.detail = qt_error_string(e);
+        r.bytes.clear();
+        return r;
+    };
+    const Problem tooLarge = maxSize < kMaxFileSize ? Problem::TooLargeInFolder : Problem::TooLarge;
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(problemForErrno(errno), errno);
+    r.bytes.resize(std::max(kFirstRead, r.bytes.capacity()));
+    qsizetype got = 0;
+    int error = 0;
+    bool looked = false;
+    while (true) {
+        if (got == r.bytes.size()) {
+            if (!looked) {
+                looked = true;
+                struct stat st {};
+                if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                    ::close(fd);
+                    return fail(Problem::NotRegular, 0);
+                }
+                if (st.st_size > maxSize) {
+                    ::close(fd);
+                    return fail(tooLarge, 0);
+                }
+                // Room for what is left and one byte more, to tell a file that grew.
+                r.bytes.resize(std::max(got + 1, qsizetype(st.st_size) + 1));
+                continue;
+            }
+            if (got > kMaxFileSize) break;
+            r.bytes.resize(qMin<qsizetype>(got * 2 + 4096, kMaxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(r.bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        got += n;
+    }
+    ::close(fd);
+    r.bytes.truncate(got);
+    if (error) return fail(Problem::Unreadable, error);
+    if (got > kMaxFileSize) return fail(Problem::TooLarge, 0);
+    if (!looked && got > maxSize) return fail(tooLarge, 0);
     return r;
 }
 
@@ -802,9 +870,12 @@ qsizetype Matcher::scanBytes(QByteArrayView body, const BytePlan& plan, bool rep
                 winStart = from;
                 winEnd = qMin(n, from + kLowerWindow + tn);
                 window.resize(winEnd - winStart);
-                for (qsizetype i = winStart; i < winEnd; ++i) {
-                    const char c = h[i];
-                    window[i - winStart] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+                // Without a branch, through plain pointers: the compiler makes it a vector loop.
+                char* w = window.data();
+                const char* src = h + winStart;
+                for (qsizetype i = 0; i < winEnd - winStart; ++i) {
+                    const auto c = static_cast<unsigned char>(src[i]);
+                    w[i] = char(c + (unsigned(c - 'A') < 26u ? 32 : 0));
                 }
             }
             const char* w = window.constData();
@@ -863,6 +934,35 @@ std::optional<Matcher::BytesOutcome> Matcher::replaceInBytes(const QByteArray& b
 }
 
 namespace {
+
+// What a run that only searches finds in one file: the matches, or why it was passed
+// over. It needs nothing but the file's bytes, so a reading thread can do it; the run
+// takes the same steps on the bytes where it does more than search.
+void searchOnly(const Matcher& matcher, const QByteArray& bytes, bool searchDecoded,
+                ReadOutcome* out) {
+    out->searched = true;
+    const std::optional<Matcher::BytePlan> plan =
+        searchDecoded ? std::nullopt : matcher.planBytes(bytes, false, false);
+    if (plan && plan->problem != Problem::None) {
+        out->searchProblem = plan->problem;
+    } else if (plan) {
+        const QByteArrayView body = QByteArrayView(bytes).sliced(plan->markLength);
+        out->matches = matcher.scanBytes(body, *plan, false, [](qsizetype) { return false; });
+    } else {
+        QString error;
+        const std::optional<TextView> raw = decodeView(bytes, &error);
+        if (!raw) {
+            const bool binary = !hasUtf16Mark(bytes) && bytes.contains('\0');
+            out->searchProblem = binary ? Problem::Binary : Problem::Unreadable;
+            if (!binary) out->searchDetail = error;
+        } else if (raw->mixedLineEnds && hasLineBreak(matcher.options().search)) {
+            out->searchProblem = Problem::MixedLineEnds;
+        } else {
+            out->matches =
+                matcher.replaceInText(raw->text, false, false, nullptr, false, false).matches;
+        }
+    }
+}
 
 // Writes the changed files in batches. A file's new bytes go into a temporary file
 // beside it as soon as the run has them; a batch that is full, or has waited long
@@ -953,13 +1053,16 @@ private:
 
 // Reads the files of a run a little ahead on a few threads, so that waiting for the
 // file system overlaps with the search. Files are handed out in list order; at most
-// `kWindow` of them, and about `kBytesAhead` bytes, are held at once.
+// `window` of them, and about `kBytesAhead` bytes, are held at once. The run's own
+// thread, while the file it needs is still being read, reads the next one itself
+// rather than sleep: on a machine of few cores handing every file from one thread to
+// another cost more than reading it.
 class Prefetcher {
 public:
-    Prefetcher(qsizetype count, std::function<ReadOutcome(qsizetype)> read)
-        : count_(count), read_(std::move(read)), slots_(kWindow) {
+    Prefetcher(qsizetype count, std::function<ReadOutcome(qsizetype)> read, qsizetype window)
+        : count_(count), window_(window), read_(std::move(read)), slots_(size_t(window)) {
         if (count_ > 1)
-            for (int i = 0; i < kThreads; ++i)
+            for (int i = 0; i < threadCount(); ++i)
                 threads_.emplace_back([this] { work(); });
     }
     ~Prefetcher() {
@@ -975,19 +1078,33 @@ public:
     ReadOutcome take(qsizetype i) {
         if (threads_.empty()) return read_(i);
         std::unique_lock lock(mutex_);
-        Slot& slot = slots_[size_t(i % kWindow)];
-        ready_.wait(lock, [&] { return slot.index == i; });
+        Slot& slot = slots_[size_t(i % window_)];
+        while (slot.index != i) {
+            if (mayRead()) {
+                const qsizetype j = next_++;
+                lock.unlock();
+                ReadOutcome r = read_(j);
+                lock.lock();
+                put(j, std::move(r));
+                continue;
+            }
+            waiting_ = true;
+            ready_.wait(lock);
+            waiting_ = false;
+        }
         ReadOutcome r = std::move(slot.value);
         slot.index = -1;
         held_ -= r.bytes.size();
         consumed_ = i + 1;
+        // Sleeping readers are woken once there is room for a good many files, not for
+        // every file taken: waking them cost more than a file.
+        const bool wake = idle_ > 0 && mayRead() &&
+                          (consumed_ + window_ - next_ >= window_ / 2 || next_ == consumed_);
         lock.unlock();
-        more_.notify_all();
+        if (wake) more_.notify_all();
         return r;
     }
 
-    static constexpr int kThreads = 3;
-    static constexpr qsizetype kWindow = 32;
     static constexpr qsizetype kBytesAhead = qsizetype(32) * 1024 * 1024;
 
 private:
@@ -995,31 +1112,39 @@ private:
         qsizetype index = -1;
         ReadOutcome value;
     };
+    // Enough threads to keep a disk busy, and never fewer than the cores beside the
+    // run's own thread.
+    static int threadCount() {
+        return std::clamp(int(std::thread::hardware_concurrency()) - 1, 3, 8);
+    }
+    // Whether the next file may be read now (under the lock). The file the run waits
+    // for is always read, whatever is held.
+    bool mayRead() const {
+        return next_ < count_ && next_ < consumed_ + window_ &&
+               (held_ < kBytesAhead || next_ == consumed_);
+    }
+    void put(qsizetype i, ReadOutcome&& r) {
+        held_ += r.bytes.size();
+        slots_[size_t(i % window_)] = {i, std::move(r)};
+    }
     void work() {
+        std::unique_lock lock(mutex_);
         while (true) {
-            qsizetype i = 0;
-            {
-                std::unique_lock lock(mutex_);
-                // The file the run waits for is always read, whatever is held.
-                more_.wait(lock, [&] {
-                    return quit_ || next_ >= count_ ||
-                           (next_ < consumed_ + kWindow &&
-                            (held_ < kBytesAhead || next_ == consumed_));
-                });
-                if (quit_ || next_ >= count_) return;
-                i = next_++;
-            }
+            ++idle_;
+            more_.wait(lock, [&] { return quit_ || next_ >= count_ || mayRead(); });
+            --idle_;
+            if (quit_ || next_ >= count_) return;
+            const qsizetype i = next_++;
+            lock.unlock();
             ReadOutcome r = read_(i);
-            {
-                std::lock_guard lock(mutex_);
-                held_ += r.bytes.size();
-                slots_[size_t(i % kWindow)] = {i, std::move(r)};
-            }
-            ready_.notify_all();
+            lock.lock();
+            put(i, std::move(r));
+            if (waiting_) ready_.notify_one();
         }
     }
 
     const qsizetype count_;
+    const qsizetype window_;
     const std::function<ReadOutcome(qsizetype)> read_;
     std::vector<Slot> slots_;
     std::vector<std::thread> threads_;
@@ -1029,6 +1154,8 @@ private:
     qsizetype next_ = 0;
     qsizetype consumed_ = 0;
     qsizetype held_ = 0;
+    int idle_ = 0;
+    bool waiting_ = false;
     bool quit_ = false;
 };
 
@@ -1094,18 +1221,40 @@ RunResult runFiles(const RunRequest& request) {
 
     // The files this run looks at: a preview's choice leaves the others out.
     QStringList visit;
+    std::vector<bool> visitInFolder;
     visit.reserve(request.files.size());
+    visitInFolder.reserve(size_t(request.files.size()));
     for (const QString& path : request.files) {
-        if (request.selection && !request.selection->contains(path))
+        if (request.selection && !request.selection->contains(path)) {
             ++done;
-        else
+        } else {
             visit << path;
+            visitInFolder.push_back(request.fromFolder.contains(path));
+        }
     }
-    Prefetcher reader(visit.size(), [&](qsizetype i) {
-        const bool inFolder = request.fromFolder.contains(visit[i]);
-        return readFileBytes(visit[i], inFolder,
-                             inFolder ? qMin(request.folderMaxSize, kMaxFileSize) : kMaxFileSize);
-    });
+    // A run that only searches and shows nothing but what matched is done whole by the
+    // reading threads, which then hold no file longer than its search.
+    const bool searchInReader = !replacing && !request.collectChanges && !request.unifiedDiff &&
+                                !request.selection && !request.keepUndo;
+    const qint64 folderMax = qMin(request.folderMaxSize, kMaxFileSize);
+    Prefetcher reader(
+        visit.size(),
+        [&](qsizetype i) {
+            const bool inFolder = visitInFolder[size_t(i)];
+            if (!searchInReader)
+                return readFileBytes(visit[i], inFolder, inFolder ? folderMax : kMaxFileSize);
+            // Each thread reads into the room the file before left, as long as that is small.
+            thread_local QByteArray spare;
+            ReadOutcome r = inFolder
+                                ? readListedForSearch(visit[i], folderMax, std::move(spare))
+                                : readFileBytes(visit[i], false, kMaxFileSize, std::move(spare));
+            if (r.problem == Problem::None)
+                searchOnly(*matcher, r.bytes, request.searchDecoded, &r);
+            if (r.bytes.capacity() <= kSpareBytes) spare = std::move(r.bytes);
+            r.bytes = QByteArray();
+            return r;
+        },
+        searchInReader ? 256 : 32);
 
     for (qsizetype index = 0; index < visit.size(); ++index) {
         const QString& path = visit[index];
@@ -1125,7 +1274,7 @@ RunResult runFiles(const RunRequest& request) {
         }
         const auto finish = [&] { pending.push_back(std::move(item)); };
 
-        const bool inFolder = request.fromFolder.contains(path);
+        const bool inFolder = visitInFolder[size_t(index)];
         ReadOutcome read = reader.take(index);
         // A file loaded twice (by the same path or by another way to it) that the run
         // changed the first time: a run that writes searches it again once that write is
@@ -1157,6 +1306,20 @@ RunResult runFiles(const RunRequest& request) {
             result.stopped = true;
             finish();
             break;
+        }
+        if (read.searched) {
+            report.matches = read.matches;
+            report.problem = read.searchProblem;
+            report.detail = read.searchDetail;
+            if (report.problem == Problem::Binary && inFolder) {
+                ++done; // a binary file from a folder is no text to search
+                continue;
+            }
+            if (report.problem != Problem::None) report.matches = 0;
+            result.matchCount += report.matches;
+            if (report.matches > 0) ++result.filesMatched;
+            finish();
+            continue;
         }
         const QByteArray& bytes = read.bytes;
         const bool wantDigest = choice || request.keepUndo || request.collectChanges;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace brelto {
@@ -16,6 +17,9 @@ struct CommandContext {
 };
 
 using Handler = void (*)(CommandContext&);
+// The field and button names of the dialogs a command may show: each plain and as its
+// dialog's class name dot the name, a dialog that another one opens only the latter.
+using DialogNames = QStringList (*)();
 
 enum class Toolbar { None, StandardTop, StandardBottom, Table };
 
@@ -38,6 +42,9 @@ struct CommandDef {
     int contextCaption = -1; // message index of its context-menu caption, -1: not in it
     const char* icon = "";   // freedesktop icon name or our own resource name
     Handler run = nullptr;   // nullptr: built by a later feature, shown disabled
+    // brelto-cli ignores a --field or --click for one of these dialogs that a run did not
+    // show (the command ended earlier, with a message) and refuses any other it left unused.
+    DialogNames dialogs = nullptr;
 };
 
 const std::vector<CommandDef>& commandTable();

@@ -9,11 +9,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -46,26 +51,6 @@ int cp1252Byte(char32_t c) {
     return -1;
 }
 
-QByteArray encodeCp1252(const QString& text, bool* lossy) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i).unicode(), text.at(i + 1).unicode());
-            ++i;
-        }
-        const int b = cp1252Byte(c);
-        if (b < 0) {
-            out.append('?');
-            *lossy = true;
-        } else {
-            out.append(char(b));
-        }
-    }
-    return out;
-}
-
 // Why a file cannot be read, in both languages.
 struct Reason {
     QString en, de;
@@ -75,7 +60,7 @@ struct Reason {
 // Validates while decoding: an odd byte count or an unpaired surrogate means the
 // file is not the UTF-16 its mark claims, and saving it back would damage it.
 
-bool decodeUtf16(const QByteArray& bytes, bool bigEndian, QString* out, Reason* error) {
+bool decodeUtf16(QByteArrayView bytes, bool bigEndian, QString* out, Reason* error) {
     if (bytes.size() % 2 != 0) {
         *error = {QStringLiteral("Its UTF-16 byte-order mark is followed by an odd number of "
                                  "bytes, so the text is incomplete."),
@@ -107,24 +92,6 @@ bool decodeUtf16(const QByteArray& bytes, bool bigEndian, QString* out, Reason* 
         }
     }
     return true;
-}
-
-QByteArray encodeUtf16(const QString& text, bool bigEndian, bool bom) {
-    QByteArray out;
-    out.reserve((text.size() + 1) * 2);
-    auto put = [&](char16_t u) {
-        if (bigEndian) {
-            out.append(char(u >> 8));
-            out.append(char(u & 0xFF));
-        } else {
-            out.append(char(u & 0xFF));
-            out.append(char(u >> 8));
-        }
-    };
-    if (bom) put(0xFEFF);
-    for (const QChar c : text)
-        put(c.unicode());
-    return out;
 }
 
 // Every line end to CR LF; the style is that of the first line end, LF when there
@@ -177,17 +144,40 @@ QString toCrLf(const QString& in, LineEnd* style) {
 // ever stand for themselves): the style of the first one, and how many code units
 // turning every one into CR LF adds.
 qsizetype loneLineEnds(QByteArrayView bytes, LineEnd* style) {
-    *style = LineEnd::Lf;
-    bool styleKnown = false;
-    qsizetype lone = 0;
     const char* p = bytes.data();
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const auto* firstCr = static_cast<const char*>(std::memchr(p, '\r', size_t(n)));
+    const auto* firstLf = static_cast<const char*>(std::memchr(p, '\n', size_t(n)));
+    *style = firstCr && firstCr + 1 == firstLf ? LineEnd::CrLf : LineEnd::Lf;
+    if (!firstCr) {
+        // Text with LF alone, the common case: counted eight bytes at a time. A byte
+        // that equals LF is 0 after the XOR, and only such a byte has its high bit set
+        // in the complement below (no carry crosses a byte). Each byte of `lanes`
+        // counts its own column, up to 255 rows, before the columns are added up.
+        constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        constexpr quint64 kLf = 0x0A0A0A0A0A0A0A0AULL;
+        constexpr quint64 kEven = 0x00FF00FF00FF00FFULL;
+        qsizetype lf = 0;
+        qsizetype i = 0;
+        while (i + 8 <= n) {
+            quint64 lanes = 0;
+            for (int row = 0; row < 255 && i + 8 <= n; ++row, i += 8) {
+                quint64 x;
+                std::memcpy(&x, p + i, 8);
+                x ^= kLf;
+                lanes += ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
+            }
+            lf += qsizetype((((lanes & kEven) + ((lanes >> 8) & kEven)) * 0x0001000100010001ULL) >>
+                            48);
+        }
+        for (; i < n; ++i)
+            lf += p[i] == '\n';
+        return lf;
+    }
+    qsizetype lone = 0;
+    for (qsizetype i = (firstLf && firstLf < firstCr ? firstLf : firstCr) - p; i < n; ++i) {
         if (p[i] != '\r' && p[i] != '\n') continue;
-        const bool crLf = p[i] == '\r' && i + 1 < n && p[i + 1] == '\n';
-        if (!styleKnown && crLf) *style = LineEnd::CrLf;
-        styleKnown = true;
-        if (crLf)
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
             ++i;
         else
             ++lone;
@@ -195,62 +185,100 @@ qsizetype loneLineEnds(QByteArrayView bytes, LineEnd* style) {
     return lone;
 }
 
-// Decodes 8-bit text into a buffer sized once for the text with CR LF line ends,
-// then spreads it out from the back to its final place, making every line end
-// CR LF on the way: the file's bytes and the text are all that is ever held.
-// `decode` writes the text at `dst` and returns its end, or nullptr when the bytes
-// are no text of its kind.
+// Bytes decoded at a time: the text of a piece is spread out to CR LF line ends while
+// it is still in the cache, and the bytes behind it can be given back.
+constexpr qsizetype kDecodePiece = qsizetype(64) * 1024;
+
+// Decodes 8-bit text into a buffer sized once for the text with CR LF line ends (`lone`
+// line ends gain a unit each), a piece at a time: `decode` writes a piece's text at
+// `dst` and returns its end, or nullptr when the bytes are no text of its kind. A piece
+// never ends inside a character. `consumed(pos)` is told that the bytes in front of
+// `pos` are not needed any more. False when `decode` refused a piece.
 template <typename Decode>
-bool decodeWithCrLf(QByteArrayView bytes, QString* out, LineEnd* style, Decode decode) {
-    const qsizetype lone = loneLineEnds(bytes, style);
+bool decodeWithCrLf(QByteArrayView bytes, qsizetype lone, QString* out, Decode decode,
+                    const std::function<void(qsizetype)>& consumed) {
     // A UTF-8 or Windows-1252 byte gives at most one UTF-16 code unit.
     *out = QString(bytes.size() + lone, Qt::Uninitialized);
-    auto* const begin = reinterpret_cast<char16_t*>(out->data());
-    const char16_t* const end = decode(begin, bytes);
-    if (!end) return false;
-    const qsizetype decoded = end - begin;
-    if (lone > 0) {
-        // The bytes CR and LF decode to one code unit each, so the text holds
-        // exactly `lone` lone line ends.
-        const char16_t* src = end;
-        char16_t* dst = begin + decoded + lone;
-        while (src != dst) {
-            const char16_t c = *--src;
-            if (c == u'\n' && src != begin && src[-1] == u'\r') {
-                *--dst = u'\n';
-                *--dst = *--src;
-            } else if (c == u'\n' || c == u'\r') {
-                *--dst = u'\n';
-                *--dst = u'\r';
-            } else {
-                *--dst = c;
+    char16_t* const begin = reinterpret_cast<char16_t*>(out->data());
+    char16_t* dst = begin;
+    std::vector<char16_t> piece(lone > 0 ? size_t(kDecodePiece) : 0);
+    bool afterCr = false; // the unit in front of the piece was a CR
+    const qsizetype n = bytes.size();
+    for (qsizetype pos = 0; pos < n;) {
+        qsizetype end = qMin(n, pos + kDecodePiece);
+        while (end < n && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            ++end;
+        if (lone == 0) {
+            // Nothing to spread out: the text goes straight to its place.
+            dst = decode(dst, bytes.sliced(pos, end - pos));
+            if (!dst) return false;
+        } else {
+            if (piece.size() < size_t(end - pos)) piece.resize(size_t(end - pos));
+            const char16_t* src = piece.data();
+            const char16_t* const stop = decode(piece.data(), bytes.sliced(pos, end - pos));
+            if (!stop) return false;
+            // Every line end (CR LF, a lone CR, a lone LF) becomes CR LF; the text
+            // between them is copied a run at a time.
+            if (afterCr && src != stop && *src == u'\n') ++src;
+            afterCr = false;
+            const bool anyCr = std::memchr(bytes.data() + pos, '\r', size_t(end - pos));
+            while (src != stop) {
+                const QStringView rest(src, stop - src);
+                const qsizetype lf = rest.indexOf(u'\n');
+                const qsizetype cr =
+                    anyCr ? rest.left(lf < 0 ? rest.size() : lf).indexOf(u'\r') : -1;
+                const qsizetype at = cr >= 0 ? cr : lf;
+                if (at < 0) {
+                    dst = std::copy(src, stop, dst);
+                    break;
+                }
+                dst = std::copy(src, src + at, dst);
+                *dst++ = u'\r';
+                *dst++ = u'\n';
+                src += at + 1;
+                if (cr >= 0) {
+                    if (src == stop)
+                        afterCr = true;
+                    else if (*src == u'\n')
+                        ++src;
+                }
             }
         }
+        pos = end;
+        if (consumed) consumed(pos);
     }
-    out->truncate(decoded + lone);
+    out->truncate(dst - begin);
     return true;
 }
 
-// UTF-8 (a mark inside stays as text); false when the bytes are not valid UTF-8.
-bool decodeUtf8WithCrLf(QByteArrayView bytes, QString* out, LineEnd* style) {
-    QStringDecoder dec(QStringDecoder::Utf8,
-                       QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decodeWithCrLf(bytes, out, style, [&](char16_t* dst, QByteArrayView text) {
-        char16_t* end =
-            reinterpret_cast<char16_t*>(dec.appendToBuffer(reinterpret_cast<QChar*>(dst), text));
-        return dec.hasError() ? nullptr : end;
-    });
+// UTF-8 known to be valid (a mark inside stays as text).
+bool decodeUtf8WithCrLf(QByteArrayView bytes, qsizetype lone, QString* out,
+                        const std::function<void(qsizetype)>& consumed) {
+    return decodeWithCrLf(
+        bytes, lone, out,
+        [](char16_t* dst, QByteArrayView text) -> char16_t* {
+            QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+            char16_t* end = reinterpret_cast<char16_t*>(
+                dec.appendToBuffer(reinterpret_cast<QChar*>(dst), text));
+            return dec.hasError() ? nullptr : end;
+        },
+        consumed);
 }
 
-QString decodeCp1252WithCrLf(QByteArrayView bytes, LineEnd* style) {
+QString decodeCp1252WithCrLf(QByteArrayView bytes, qsizetype lone,
+                             const std::function<void(qsizetype)>& consumed) {
     QString out;
-    decodeWithCrLf(bytes, &out, style, [](char16_t* dst, QByteArrayView text) {
-        for (const char ch : text) {
-            const auto b = static_cast<unsigned char>(ch);
-            *dst++ = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
-        }
-        return dst;
-    });
+    decodeWithCrLf(
+        bytes, lone, &out,
+        [](char16_t* dst, QByteArrayView text) {
+            for (const char ch : text) {
+                const auto b = static_cast<unsigned char>(ch);
+                *dst++ = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
+            }
+            return dst;
+        },
+        consumed);
     return out;
 }
 
@@ -326,7 +354,14 @@ QString decodeWindows1252(const QByteArray& bytes) {
     return decodeCp1252(bytes);
 }
 
-ReadResult decodeText(const QByteArray& bytes) {
+namespace {
+
+// decodeText, telling `consumed` how far the bytes have been decoded (see
+// decodeWithCrLf). `again` (optional) is set when decoding failed after bytes were
+// given back, which the validity checks in front of it rule out: the caller then reads
+// the bytes anew and decodes them with decodeText.
+ReadResult decodeBytes(QByteArrayView bytes, const std::function<void(qsizetype)>& consumed,
+                       bool* again) {
     if (const qint64 limit = textFileSizeLimit(); bytes.size() > limit)
         return failure(tooLargeText(limit));
 
@@ -335,18 +370,33 @@ ReadResult decodeText(const QByteArray& bytes) {
     bool converted = false; // line ends already CR LF
     const Reason binary{QStringLiteral("It holds binary data (NUL bytes), not text."),
                         QStringLiteral("Sie enthält Binärdaten (NUL-Bytes), keinen Text.")};
+    // The checks in front of the decoder rule out its refusing bytes that were given
+    // back; should it do so all the same, the caller starts over with the bytes kept.
+    const auto lost = [](bool* startOver) {
+        if (startOver) *startOver = true;
+        return failure({QStringLiteral("It cannot be read."),
+                        QStringLiteral("Sie kann nicht gelesen werden.")});
+    };
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         format.encoding = Encoding::Utf8;
         format.bom = true;
-        const QByteArrayView body = QByteArrayView(bytes).sliced(3);
+        const QByteArrayView body = bytes.sliced(3);
         if (body.contains('\0')) return failure(binary);
         // A further mark after the first one is text and has to survive a save.
         converted = true;
-        if (!decodeUtf8WithCrLf(body, &decoded, &format.lineEnd))
-            return failure({QStringLiteral("Its UTF-8 byte-order mark is followed by data that "
-                                           "is not valid UTF-8."),
-                            QStringLiteral("Auf ihre UTF-8-Kennung (BOM) folgen Daten, die kein "
-                                           "gültiges UTF-8 sind.")});
+        const Reason notUtf8AfterMark{
+            QStringLiteral("Its UTF-8 byte-order mark is followed by data that is not valid "
+                           "UTF-8."),
+            QStringLiteral("Auf ihre UTF-8-Kennung (BOM) folgen Daten, die kein gültiges UTF-8 "
+                           "sind.")};
+        if (!body.isValidUtf8()) return failure(notUtf8AfterMark);
+        const qsizetype lone = loneLineEnds(body, &format.lineEnd);
+        std::function<void(qsizetype)> shifted;
+        if (consumed) shifted = [&](qsizetype pos) { consumed(pos + 3); };
+        if (!decodeUtf8WithCrLf(body, lone, &decoded, shifted)) {
+            if (consumed) return lost(again);
+            return failure(notUtf8AfterMark);
+        }
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool bigEndian = bytes.at(0) == '\xFE';
         format.encoding = bigEndian ? Encoding::Utf16BE : Encoding::Utf16LE;
@@ -356,12 +406,21 @@ ReadResult decodeText(const QByteArray& bytes) {
     } else {
         if (bytes.contains('\0')) return failure(binary);
         converted = true;
-        if (decodeUtf8WithCrLf(bytes, &decoded, &format.lineEnd)) {
+        // Checked whole before decoding: the bytes are given back as they are decoded,
+        // so Windows-1252 could not start over from them.
+        const qsizetype lone = loneLineEnds(bytes, &format.lineEnd);
+        bool utf8 = bytes.isValidUtf8();
+        if (utf8) {
             format.encoding = Encoding::Utf8;
-        } else {
+            if (!decodeUtf8WithCrLf(bytes, lone, &decoded, consumed)) {
+                if (consumed) return lost(again);
+                utf8 = false;
+            }
+        }
+        if (!utf8) {
             format.encoding = Encoding::Windows1252;
             decoded.clear(); // never two decoded copies at once
-            decoded = decodeCp1252WithCrLf(bytes, &format.lineEnd);
+            decoded = decodeCp1252WithCrLf(bytes, lone, consumed);
         }
     }
 
@@ -370,6 +429,79 @@ ReadResult decodeText(const QByteArray& bytes) {
     r.text = converted ? std::move(decoded) : toCrLf(decoded, &format.lineEnd);
     r.format = format;
     return r;
+}
+
+// Bytes read into memory of their own, which is given back to the system a stretch at
+// a time as the text is decoded from it: reading a large file holds its text and
+// hardly more, never the bytes and the text whole at once.
+class PageBytes {
+public:
+    PageBytes() = default;
+    PageBytes(const PageBytes&) = delete;
+    PageBytes& operator=(const PageBytes&) = delete;
+    ~PageBytes() {
+        if (m_data) ::munmap(m_data, m_mapped);
+    }
+    char* data() const { return m_data; }
+    qsizetype capacity() const { return qsizetype(m_mapped); }
+    // Room for at least `n` bytes, keeping those there; false when memory runs out.
+    bool reserve(qsizetype n) {
+        const size_t want = (size_t(std::max<qsizetype>(n, 1)) + kPage - 1) / kPage * kPage;
+        if (want <= m_mapped) return true;
+        // The first room is the file's size, all of which is read into at once: its
+        // pages are made in one go rather than one fault at a time.
+        void* p = m_data ? ::mremap(m_data, m_mapped, want, MREMAP_MAYMOVE)
+                         : ::mmap(nullptr, want, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p == MAP_FAILED) return false;
+        m_data = static_cast<char*>(p);
+        m_mapped = want;
+        return true;
+    }
+    // The whole pages in front of `pos` are not read again.
+    void release(qsizetype pos) {
+        const size_t upTo = size_t(pos) / kPage * kPage;
+        if (upTo > m_released) {
+            ::madvise(m_data + m_released, upTo - m_released, MADV_DONTNEED);
+            m_released = upTo;
+        }
+    }
+
+private:
+    static constexpr size_t kPage = 4096;
+    char* m_data = nullptr;
+    size_t m_mapped = 0;
+    size_t m_released = 0;
+};
+
+// readToEnd into PageBytes or a QByteArray; `got` receives the number of bytes read.
+int readWhole(int fd, qsizetype expected, qsizetype limit, PageBytes* bytes, qsizetype* got) {
+    *got = 0;
+    if (!bytes->reserve(qMin(expected, limit) + 1)) return ENOMEM;
+    while (*got <= limit) {
+        if (*got == bytes->capacity() &&
+            !bytes->reserve(qMin<qsizetype>(*got * 2 + 4096, limit + 1)))
+            return ENOMEM;
+        const ssize_t n =
+            ::read(fd, bytes->data() + *got, size_t(qMin(bytes->capacity(), limit + 1) - *got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        *got += n;
+    }
+    return 0;
+}
+
+int readWhole(int fd, qsizetype expected, qsizetype limit, QByteArray* bytes, qsizetype* got) {
+    const int e = readToEnd(fd, expected, limit, bytes);
+    *got = bytes->size();
+    return e;
+}
+
+} // namespace
+
+ReadResult decodeText(const QByteArray& bytes) {
+    return decodeBytes(bytes, {}, nullptr);
 }
 
 TextFormat formatForCharset(const QString& charset) {
@@ -388,7 +520,11 @@ TextFormat formatForCharset(const QString& charset) {
     return format;
 }
 
-ReadResult readTextFile(const QString& path) {
+namespace {
+
+// readTextFile, reading into `bytes` (a QByteArray, or PageBytes whose pages are given
+// back as they are decoded).
+template <class Bytes> ReadResult readTextFileInto(const QString& path, bool* again) {
     const QByteArray native = QFile::encodeName(path);
     // Looking before opening keeps devices and pipes from ever being opened; the
     // check on the open descriptor catches a file swapped in between.
@@ -399,7 +535,8 @@ ReadResult readTextFile(const QString& path) {
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return failure(errnoText(errno));
     Reason error;
-    QByteArray bytes;
+    Bytes bytes;
+    qsizetype size = 0;
     const qint64 limit = textFileSizeLimit();
     if (::fstat(fd, &st) != 0) {
         error = errnoText(errno);
@@ -407,18 +544,32 @@ ReadResult readTextFile(const QString& path) {
         // Past the limit by the time it is read means it grew since fstat.
         if (st.st_size > limit)
             error = tooLargeText(limit);
-        else if (const int e = readToEnd(fd, qsizetype(st.st_size), limit, &bytes))
+        else if (const int e = readWhole(fd, qsizetype(st.st_size), limit, &bytes, &size))
             error = errnoText(e);
-        else if (bytes.size() > limit)
+        else if (size > limit)
             error = tooLargeText(limit);
     }
     ::close(fd);
     if (!error.isEmpty()) return failure(error);
+    const QByteArrayView view(bytes.data(), size);
     // Taken before reading: a change while it was read shows as a change later.
-    const FileStamp stamp = stampOf(st, QByteArrayView(bytes));
-    ReadResult r = decodeText(bytes);
+    const FileStamp stamp = stampOf(st, view);
+    ReadResult r;
+    if constexpr (std::is_same_v<Bytes, PageBytes>)
+        r = decodeBytes(
+            view, [&bytes](qsizetype pos) { bytes.release(pos); }, again);
+    else
+        r = decodeBytes(view, {}, nullptr);
     if (r.ok) r.stamp = stamp;
     return r;
+}
+
+} // namespace
+
+ReadResult readTextFile(const QString& path) {
+    bool again = false;
+    ReadResult r = readTextFileInto<PageBytes>(path, &again);
+    return again ? readTextFileInto<QByteArray>(path, nullptr) : r;
 }
 
 int readToEnd(int fd, qsizetype expected, qsizetype limit, QByteArray* bytes) {
@@ -451,33 +602,103 @@ bool readStream(int fd, QByteArray* bytes, QString* error) {
 
 QByteArray encodeText(const QString& text, const TextFormat& format, bool* lossy) {
     bool lost = false;
-    const QString converted = convertLineEnds(text, format.lineEnd);
     QByteArray out;
-    switch (format.encoding) {
-    case Encoding::Utf8: {
-        QStringEncoder enc(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        out = enc(converted);
-        lost = enc.hasError();
-        if (format.bom) out.prepend("\xEF\xBB\xBF");
-        break;
-    }
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE:
-        out = encodeUtf16(converted, format.encoding == Encoding::Utf16BE, format.bom);
-        break;
-    case Encoding::Windows1252:
-        out = encodeCp1252(converted, &lost);
-        break;
-    case Encoding::Named: {
+    if (format.encoding == Encoding::Named) {
         // A charset the converters do not know loses everything: the caller asks
-        // to save as UTF-8 instead.
+        // to save as UTF-8 instead. Converted whole: such a charset may keep a state
+        // from one character to the next.
         QStringEncoder enc(format.charsetName.toLatin1().constData(),
                            QStringEncoder::Flag::Stateless);
+        const QString converted = convertLineEnds(text, format.lineEnd);
         out = enc.isValid() ? QByteArray(enc(converted)) : QByteArray();
         lost = !enc.isValid() || enc.hasError();
-        break;
+        if (lossy) *lossy = lost;
+        return out;
     }
+    // The rest a piece at a time, line ends converted on the way, straight into one
+    // buffer sized once for the most the text can need: a large text is never held a
+    // second time with its other line ends, nor its bytes copied while they grow (the
+    // room that stays unused is never touched, so it takes no memory).
+    const bool utf16 = format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE;
+    const bool bigEndian = format.encoding == Encoding::Utf16BE;
+    // Counted without a branch, so the loop is vectorised: a save of a large text pays
+    // little for it.
+    qsizetype above7F = 0, above7FF = 0, lineEnds = 0; // a line end may become CR LF
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = units[i];
+        above7F += u >= 0x80;
+        above7FF += u >= 0x800;
+        lineEnds += (u == u'\r') + (u == u'\n');
     }
+    const qsizetype written = text.size() + lineEnds;
+    const qsizetype most =
+        3 + (utf16                                      ? 2 * written
+             : format.encoding == Encoding::Windows1252 ? written
+                                                        : written + above7F + above7FF);
+    out.resize(most);
+    char* d = out.data();
+    if (format.bom) {
+        const std::string_view mark = format.encoding == Encoding::Utf8 ? "\xEF\xBB\xBF"
+                                      : bigEndian                       ? "\xFE\xFF"
+                                      : utf16                           ? "\xFF\xFE"
+                                                                        : "";
+        d = std::copy(mark.begin(), mark.end(), d);
+    }
+    constexpr qsizetype kPiece = qsizetype(64) * 1024;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const QLatin1StringView eol(format.lineEnd == LineEnd::CrLf ? "\r\n" : "\n");
+    QString piece;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = qMin(kPiece, text.size() - at);
+        // Never between the halves of a pair or of a CR LF.
+        while (at + n < text.size() &&
+               (text.at(at + n - 1).isHighSurrogate() || text.at(at + n - 1) == u'\r'))
+            ++n;
+        const QStringView in = QStringView(text).sliced(at, n);
+        at += n;
+        piece.resize(0);
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QChar c = in[i];
+            if (c != u'\r' && c != u'\n') continue;
+            piece.append(in.sliced(run, i - run));
+            if (c == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') ++i;
+            piece.append(eol);
+            run = i + 1;
+        }
+        piece.append(in.sliced(run));
+        switch (format.encoding) {
+        case Encoding::Utf8:
+            d = utf8.appendToBuffer(d, piece);
+            lost = lost || utf8.hasError();
+            break;
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE:
+            for (const QChar c : std::as_const(piece)) {
+                const char16_t u = c.unicode();
+                *d++ = char(bigEndian ? u >> 8 : u & 0xFF);
+                *d++ = char(bigEndian ? u & 0xFF : u >> 8);
+            }
+            break;
+        case Encoding::Windows1252:
+            for (qsizetype i = 0; i < piece.size(); ++i) {
+                char32_t c = piece.at(i).unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < piece.size() &&
+                    piece.at(i + 1).isLowSurrogate()) {
+                    c = QChar::surrogateToUcs4(piece.at(i).unicode(), piece.at(i + 1).unicode());
+                    ++i;
+                }
+                const int b = cp1252Byte(c);
+                lost = lost || b < 0;
+                *d++ = b < 0 ? '?' : char(b);
+            }
+            break;
+        case Encoding::Named:
+            break;
+        }
+    }
+    out.truncate(d - out.constData());
     if (lossy) *lossy = lost;
     return out;
 }

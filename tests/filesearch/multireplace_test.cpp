@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -607,6 +608,67 @@ TEST(MultiReplaceFolders, LoadsMatchingFilesRecursively) {
 
     o.patterns = splitPatterns(QStringLiteral("*.png, *.css"));
     EXPECT_EQ(collectFiles({root}, o, kEnglish).files.size(), 2);
+}
+
+// Name patterns pick the files fnmatch() picks, ignoring case as it does in the
+// current locale, whatever shortcut the common "*.ending" takes.
+TEST(MultiReplaceFolders, PatternsMatchAsFnmatchDoes) {
+    Folder dir;
+    const QStringList names = {u"a.html"_qs,      u"B.HTML"_qs,       u"c.Html"_qs, u"d.htmlx"_qs,
+                               u"\u00e4.html"_qs, u"\u00c4.HTML"_qs,  u"plain"_qs,  u"x.h_ml"_qs,
+                               u"page1.txt"_qs,   u"\u00e4.\u00c4"_qs};
+    for (const QString& n : names)
+        dir.write(n, "x");
+    const QString base = QDir::cleanPath(dir.path(QString()));
+    for (const char* patterns : {"*.html", "*.HTML *.h?ml", "*", "[a-c]*", "*\u00e4.html",
+                                 "page*.txt", "*.\u00e4", "*.", "*L"}) {
+        SCOPED_TRACE(patterns);
+        CollectOptions o;
+        o.patterns = splitPatterns(QString::fromUtf8(patterns));
+        QStringList expected;
+        for (const QString& n : names) {
+            for (const QString& p : std::as_const(o.patterns)) {
+                if (::fnmatch(QFile::encodeName(p).constData(), QFile::encodeName(n).constData(),
+                              FNM_CASEFOLD) == 0) {
+                    expected << base + u'/' + n;
+                    break;
+                }
+            }
+        }
+        QStringList got = collectFiles({base}, o, kEnglish).files;
+        expected.sort();
+        got.sort();
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// A search-only run reads a folder's files without looking at them first: one over the
+// size limit is still passed over with the message, small or large, and the run goes on.
+TEST(MultiReplaceFolders, SearchOnlyRunPassesOverLargeFiles) {
+    Folder dir;
+    dir.write(QStringLiteral("a.html"), "term");
+    dir.write(QStringLiteral("b.html"), QByteArray(1500, 'x') + "term");
+    dir.write(QStringLiteral("c.html"), QByteArray(200000, 'x') + "term");
+    dir.write(QStringLiteral("d.html"), "term term");
+    const Collected c = collectFiles({dir.path(QString())}, CollectOptions(), kEnglish);
+    for (const qint64 limit : {qint64(1000), qint64(100000), qint64(1) << 20}) {
+        SCOPED_TRACE(limit);
+        RunRequest req;
+        req.files = c.files;
+        req.fromFolder = c.fromFolder;
+        req.folderMaxSize = limit;
+        req.options.search = QStringLiteral("term");
+        req.options.all = true;
+        QList<Problem> problems;
+        req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { problems << f.problem; };
+        const RunResult r = runFiles(req);
+        const auto over = [&](qint64 size) {
+            return size > limit ? Problem::TooLargeInFolder : Problem::None;
+        };
+        EXPECT_EQ(problems,
+                  (QList<Problem>{Problem::None, over(1504), over(200004), Problem::None}));
+        EXPECT_EQ(r.matchCount, 3 + (limit >= 1504) + (limit >= 200004));
+    }
 }
 
 // The window's lists: each entry acts on its own file, also when names repeat or

@@ -102,24 +102,34 @@ TEST(TextFile, LineEndStyleIsTheFirstOneFound) {
     EXPECT_EQ(encodeText(u"a\rb\nc\r\n"_qs, lf), QByteArray("a\nb\nc\n"));
 }
 
+// Every line end as CR LF, one character at a time.
+QString withCrLf(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            out += u"\r\n"_qs;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// What reading gives for bytes without a mark, the plain way: the whole decoded at once,
+// UTF-8 where the decoder takes it, then the line ends converted.
+std::pair<QString, Encoding> referenceRead(const QByteArray& bytes) {
+    QStringDecoder dec(QStringDecoder::Utf8,
+                       QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = dec(bytes);
+    if (dec.hasError()) text = decodeWindows1252(bytes);
+    return {withCrLf(text), dec.hasError() ? Encoding::Windows1252 : Encoding::Utf8};
+}
+
 // Decoding and converting line ends happen in one pass over the segments between
 // line ends; the result is that of decoding the whole text and converting after.
 TEST(TextFile, LineEndsConvertWhileDecoding) {
-    const auto reference = [](const QByteArray& bytes) {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        QString text = dec(bytes);
-        if (dec.hasError()) text = decodeWindows1252(bytes);
-        QString out;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\r' || text[i] == u'\n') {
-                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-                out += u"\r\n"_qs;
-            } else {
-                out += text[i];
-            }
-        }
-        return std::pair{out, dec.hasError() ? Encoding::Windows1252 : Encoding::Utf8};
-    };
+    const auto reference = referenceRead;
     const QByteArray cases[] = {
         "\r",
         "\n\n",
@@ -147,6 +157,120 @@ TEST(TextFile, LineEndsConvertWhileDecoding) {
     const ReadResult utf16 = decodeText(bytesOf({0xFF, 0xFE, 'a', 0, '\r', 0, 'b', 0, '\n', 0}));
     ASSERT_TRUE(utf16.ok);
     EXPECT_EQ(utf16.text, u"a\r\nb\r\n"_qs);
+}
+
+// A large text is decoded, and encoded, a piece at a time (64 KiB), giving back the bytes
+// behind it as it goes: what lies across the edge of a piece (a CR LF, a character of
+// several bytes, a lone CR or LF, a surrogate pair) comes out as from the whole at once,
+// from bytes in memory and from a file alike.
+TEST(TextFile, LargeTextsDecodeAndEncodeAsAWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray across[] = {
+        "\r\n", "\r", "\n", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r\xC3\xA4\n", "\n\r"};
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (const QByteArray& middle : across) {
+        for (const char* filler : {"a", "a\n", "\xC3\xA4\n", "\xFC\r\n"}) {
+            for (const qsizetype shift : {-3, -2, -1, 0, 1}) {
+                SCOPED_TRACE(middle.toHex().toStdString() + " in " +
+                             QByteArray(filler).toHex().toStdString() + " at " +
+                             std::to_string(shift));
+                QByteArray bytes;
+                while (bytes.size() < 2 * kPiece + shift)
+                    bytes += filler;
+                bytes.truncate(2 * kPiece + shift);
+                // A filler cut in the middle of a character would only add a broken one.
+                while (!bytes.isEmpty() && (uchar(bytes.back()) & 0xC0) == 0xC0)
+                    bytes.chop(1);
+                bytes += middle + QByteArray(filler).repeated(7);
+                const auto [text, encoding] = referenceRead(bytes);
+                const ReadResult r = decodeText(bytes);
+                ASSERT_TRUE(r.ok);
+                EXPECT_EQ(r.text, text);
+                EXPECT_EQ(r.format.encoding, encoding);
+
+                const QString path = dir.filePath(QStringLiteral("big.html"));
+                ASSERT_TRUE(writeBytes(path, bytes));
+                const ReadResult fromFile = readTextFile(path);
+                ASSERT_TRUE(fromFile.ok) << fromFile.error.toStdString();
+                EXPECT_EQ(fromFile.text, text);
+                EXPECT_EQ(fromFile.format, r.format);
+
+                // Written back, the bytes come back with every line end in the style
+                // asked for (both encodings give each character the bytes it came from).
+                for (const LineEnd style : {LineEnd::Lf, LineEnd::CrLf}) {
+                    TextFormat format = r.format;
+                    format.lineEnd = style;
+                    QByteArray expected;
+                    for (qsizetype i = 0; i < bytes.size(); ++i) {
+                        if (bytes[i] != '\r' && bytes[i] != '\n') {
+                            expected += bytes[i];
+                            continue;
+                        }
+                        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+                        expected += style == LineEnd::Lf ? "\n" : "\r\n";
+                    }
+                    EXPECT_EQ(encodeText(text, format), expected);
+                }
+            }
+        }
+    }
+    // A surrogate pair across the edge of a piece that is encoded stays one character.
+    QString pair = QString(kPiece - 1, u'x') + u"\U0001F600\r\nz"_qs;
+    EXPECT_EQ(encodeText(pair, TextFormat{}), QString(pair).replace(u"\r\n"_qs, u"\n"_qs).toUtf8());
+    TextFormat utf16{Encoding::Utf16BE, true, LineEnd::CrLf};
+    pair = QString(kPiece - 2, u'x') + u"\r\n\U0001F600"_qs;
+    const QByteArray be = encodeText(pair, utf16);
+    ASSERT_EQ(be.size(), 2 * (pair.size() + 1));
+    EXPECT_EQ(decodeText(be).text, pair);
+}
+
+// Reading tells UTF-8 from Windows-1252 before it decodes: it says UTF-8 for exactly
+// the bytes the decoder takes without an error.
+TEST(TextFile, TellsUtf8AsTheDecoderDoes) {
+    const QByteArray sequences[] = {
+        "\xC3\xA4",
+        "\xC0\xAF",
+        "\xC1\xBF",
+        "\xC2\x80",
+        "\xE0\x80\xAF",
+        "\xE0\xA0\x80",
+        "\xED\x9F\xBF",
+        "\xED\xA0\x80",
+        "\xED\xBF\xBF",
+        "\xEE\x80\x80",
+        "\xEF\xBF\xBE",
+        "\xEF\xBF\xBF",
+        "\xEF\xB7\x90",
+        "\xEF\xBB\xBF",
+        "\xF0\x80\x80\x80",
+        "\xF0\x90\x80\x80",
+        "\xF4\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xF8\x88\x80\x80\x80",
+        "\xFE",
+        "\xFF",
+        "\x80",
+        "\xBF",
+        "\xC3",
+        "\xE2\x82",
+        "\xF0\x9F\x98",
+        "\xC3\xA4\xA4",
+    };
+    for (const QByteArray& seq : sequences) {
+        for (const QByteArray& bytes :
+             {"a" + seq, "ab" + seq + "cd", QByteArray(70000, 'x') + seq}) {
+            SCOPED_TRACE(bytes.left(4).toHex().toStdString() + " " + seq.toHex().toStdString());
+            QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+            const QString decoded = dec(bytes);
+            const ReadResult r = decodeText(bytes);
+            ASSERT_TRUE(r.ok);
+            EXPECT_EQ(r.format.encoding, dec.hasError() ? Encoding::Windows1252 : Encoding::Utf8);
+            EXPECT_EQ(r.text, referenceRead(bytes).first);
+        }
+    }
 }
 
 TEST(TextFile, Windows1252RoundTripsEveryByte) {
