@@ -478,9 +478,11 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     if (!doc) return inputError(error);
     const TextFormat format = doc->format;
     // --in-place tells a changed text by its length and hash, not by a copy of what was
-    // read: a command that changes a large document then holds it once, not twice.
+    // read: a command that changes a large document then holds it once, not twice. The
+    // hash is keyed with the process's random seed, so no file can be made to collide.
     const qsizetype readLength = doc->text.size();
-    const size_t readHash = options.inPlace ? qHash(doc->text) : 0;
+    const size_t hashSeed = QHashSeed::globalSeed();
+    const size_t readHash = options.inPlace ? qHash(doc->text, hashSeed) : 0;
     TextBuffer editor(doc->text);
     doc.reset();
     // One application state for the whole run: the dialogs keep or reset their fields
@@ -582,7 +584,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     const QString text = editor.text();
     // A command that changed nothing leaves the file alone: its bytes, line ends
     // and time stamp stay as they were.
-    if (options.inPlace && (text.size() != readLength || qHash(text) != readHash)) {
+    if (options.inPlace && (text.size() != readLength || qHash(text, hashSeed) != readHash)) {
         bool lossy = false;
         const QByteArray bytes = encodeText(text, format, &lossy);
         if (lossy)
