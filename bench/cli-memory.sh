@@ -23,14 +23,9 @@ small_mb=${SMALL_MB:-10}
 term=brzmarkterm
 
 [ -x "$cli" ] || { echo "missing $cli: build first (ninja -C $build brelto-cli)" >&2; exit 1; }
-if ! command -v rg >/dev/null || [ ! -x /usr/bin/time ]; then
-  echo "Installing ripgrep and time"
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends ripgrep time >/dev/null
-fi
+# shellcheck source=bench/peer-tools.sh
+source "$here/bench/peer-tools.sh"
+need_ripgrep_and_time
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
