@@ -8,6 +8,7 @@
 #include "kernel/appstate.h"
 #include "kernel/dialogmodel.h"
 #include "kernel/scriptedinteraction.h"
+#include "kernel/sizelimit.h"
 #include "kernel/textfile.h"
 #include "markup/windowcontrols.h"
 
@@ -19,8 +20,10 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brelto::cli {
 namespace {
@@ -132,13 +135,7 @@ QString encodingName(Encoding e) {
     return {};
 }
 
-Outcome runSearchText(const Options& options, const StdinReader& readStdin) {
-    QString error;
-    const std::optional<Document> doc = readDocument(options, readStdin, &error);
-    if (!doc) return inputError(error);
-    const int result = SearchText(doc->text, *options.term, options.start,
-                                  options.limit.value_or(int(doc->text.size())), options.wholeWord,
-                                  options.matchCase);
+Outcome searchTextOutcome(const Options& options, int result) {
     if (options.json)
         return {kExitOk,
                 QJsonDocument(QJsonObject{{QStringLiteral("result"), result}})
@@ -148,6 +145,44 @@ Outcome runSearchText(const Options& options, const StdinReader& readStdin) {
     return {kExitOk, line(QString::number(result)), {}};
 }
 
+// The bytes of a regular file within the size limit; false for anything else, which
+// readTextFile then reads or refuses with its reason (a device or pipe is never opened).
+bool readRegularFile(const QString& path, QByteArray* bytes) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    const qint64 limit = textFileSizeLimit();
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit)
+        return false;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    readToEnd(fd, qsizetype(st.st_size), limit, bytes) == 0 &&
+                    bytes->size() <= limit;
+    ::close(fd);
+    return ok;
+}
+
+Outcome runSearchText(const Options& options, const StdinReader& readStdin) {
+    // Decoding a large file costs far more than searching it: the bytes are searched as
+    // they are wherever that finds what the text would.
+    QByteArray bytes;
+    const bool stdinBytes = options.readsStandardInput();
+    if (stdinBytes ? (bytes = readStdin(), true) : readRegularFile(options.file, &bytes)) {
+        if (const std::optional<int> result =
+                SearchTextInBytes(bytes, *options.term, options.start, options.limit,
+                                  options.wholeWord, options.matchCase))
+            return searchTextOutcome(options, *result);
+    }
+    if (!stdinBytes) bytes = QByteArray();
+    QString error;
+    const std::optional<Document> doc = readDocument(
+        options, [&bytes] { return std::exchange(bytes, QByteArray()); }, &error);
+    if (!doc) return inputError(error);
+    const int result = SearchText(doc->text, *options.term, options.start,
+                                  options.limit.value_or(int(doc->text.size())), options.wholeWord,
+                                  options.matchCase);
+    return searchTextOutcome(options, result);
+}
 // multi-replace: the window's fields and "Start" over the files and folders named.
 Outcome runMultiReplace(const QStringList& args, const OutputWriter& writeOut) {
     filesearch::FilesSession session;

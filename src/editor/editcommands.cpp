@@ -5,9 +5,15 @@
 #include "kernel/appstate.h"
 #include "kernel/interaction.h"
 #include "kernel/language.h"
+#include "kernel/sizelimit.h"
 #include "lang/messages.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace brelto {
@@ -61,6 +67,183 @@ int SearchText(const QString& text, const QString& term, int start, int limit, b
             }
         }
         return b <= limit ? int(b) : -1;
+    }
+}
+
+namespace {
+
+// The UTF-16 units that byte `c` of valid UTF-8 adds to the text decodeText makes of it,
+// `prev` being the byte in front (0 at the start): a lead byte one, a four-byte one two
+// (a surrogate pair), a continuation none; a line end two, as it becomes CR LF, but a
+// CR LF two in all, which its LF settles. The vector loop in crLfUnits adds the same.
+inline int crLfUnitsOf(unsigned c, unsigned prev) {
+    return int((c & 0xC0) != 0x80) + int(c >= 0xF0) + int(c == '\r') + int(c == '\n') -
+           2 * int(c == '\n' && prev == '\r');
+}
+
+// crLfUnitsOf over `p[a, b)`: the units in front of `b` less those in front of `a`,
+// exact wherever neither is the LF of a CR LF.
+qsizetype crLfUnits(const unsigned char* p, qsizetype a, qsizetype b) {
+    qsizetype units = 0;
+    if (a == 0 && b > 0) {
+        units += crLfUnitsOf(p[0], 0);
+        a = 1;
+    }
+    qsizetype i = a;
+#ifdef __SSE2__
+    // Sixteen bytes at a time, each lane adding its units (at most two) into a byte
+    // that is summed up before it could overflow. A comparison gives -1 where it holds.
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i top2 = _mm_set1_epi8(char(0xC0));
+    const __m128i cont = _mm_set1_epi8(char(0x80));
+    const __m128i lead4 = _mm_set1_epi8(char(0xF0));
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (b - i >= 16) {
+        __m128i acc = _mm_setzero_si128();
+        for (int k = 0; k < 127 && b - i >= 16; ++k, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+            const __m128i pair = _mm_and_si128(isLf, _mm_cmpeq_epi8(prev, cr));
+            acc = _mm_add_epi8(acc, one);
+            acc = _mm_add_epi8(acc, _mm_cmpeq_epi8(_mm_and_si128(v, top2), cont));
+            acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(_mm_max_epu8(v, lead4), v));
+            acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, cr));
+            acc = _mm_sub_epi8(acc, isLf);
+            acc = _mm_add_epi8(acc, _mm_add_epi8(pair, pair));
+        }
+        const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+        units += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+#endif
+    for (; i < b; ++i)
+        units += crLfUnitsOf(p[i], p[i - 1]);
+    return units;
+}
+
+bool isWordLetterByte(unsigned c) {
+    return c < 0x80 && isWordLetter(QChar(char16_t(c)));
+}
+
+// isWordLetter on the character that ends at byte `m` of valid UTF-8: the codes 192 to
+// 255 are the two-byte sequences led by 0xC3.
+bool wordLetterBefore(const unsigned char* p, qsizetype m) {
+    if (m == 0) return false;
+    const unsigned c = p[m - 1];
+    if (c < 0x80) return isWordLetterByte(c);
+    return m >= 2 && p[m - 2] == 0xC3;
+}
+
+// isWordLetter on the character that starts at byte `e` (none at the end).
+bool wordLetterAt(const unsigned char* p, qsizetype n, qsizetype e) {
+    return e < n && (p[e] == 0xC3 || isWordLetterByte(p[e]));
+}
+
+// asciiLower on `n` bytes into `out`.
+void lowerAscii(const unsigned char* src, qsizetype n, char* out) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // A byte is a capital when, moved so that "A" is the lowest signed byte, it is one of
+    // the 26 lowest.
+    const __m128i shift = _mm_set1_epi8(char(0x80 - 'A'));
+    const __m128i capitals = _mm_set1_epi8(char(-128 + 26));
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; n - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(v, shift), capitals);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(v, _mm_and_si128(upper, caseBit)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = char(src[i] + (unsigned(src[i] - 'A') < 26u ? 32 : 0));
+}
+
+// Bytes lower-cased at a time when searching without matchCase.
+constexpr qsizetype kLowerWindow = qsizetype(1) << 20;
+
+} // namespace
+
+std::optional<int> SearchTextInBytes(QByteArrayView bytes, const QString& term, int start,
+                                     std::optional<int> limit, bool wholeWord, bool matchCase) {
+    // A term that is whole characters without a line break meets the same places in the
+    // bytes as in the text, whose line ends only are spelt otherwise.
+    if (term.isEmpty() || !QStringView(term).isValidUtf16() || term.contains(u'\r') ||
+        term.contains(u'\n'))
+        return std::nullopt;
+    // Every byte gives at most two units: the text's length fits an int as SearchText's does.
+    if (bytes.size() > textFileSizeLimit() || bytes.size() > INT_MAX / 2) return std::nullopt;
+    QByteArrayView body = bytes;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        body = bytes.sliced(3);
+    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return std::nullopt;
+    // Bytes decodeText refuses or reads as Windows-1252.
+    if (body.contains('\0') || !body.isValidUtf8()) return std::nullopt;
+
+    // Absent, the limit is the text's length, nought only for no bytes.
+    if (limit ? *limit <= 0 : body.isEmpty()) return -1;
+    if (start < 1) return 0;
+    // ASCII lower case is the same change on UTF-8 bytes as on UTF-16 units.
+    const QByteArray needle = (matchCase ? term : asciiLower(term)).toUtf8();
+    const auto* p = reinterpret_cast<const unsigned char*>(body.data());
+    const char* h = body.data();
+    const qsizetype n = body.size();
+    const qsizetype tn = needle.size();
+    const qsizetype termUnits = term.size();
+
+    // The first character at or after the unit `start` - 1: a place inside a line end
+    // or a surrogate pair starts no match, in the text either.
+    qsizetype from = 0;
+    qsizetype units = 0; // in front of byte `counted`
+    for (const qsizetype want = qsizetype(start) - 1;
+         from < n && (units < want || (p[from] & 0xC0) == 0x80); ++from)
+        units += crLfUnitsOf(p[from], from > 0 ? p[from - 1] : 0);
+    qsizetype counted = from;
+
+    QByteArray window;
+    qsizetype winStart = 0, winEnd = 0;
+    const auto find = [&](qsizetype at) -> qsizetype {
+        if (matchCase) {
+            if (at + tn > n) return -1;
+            const void* hit = ::memmem(h + at, size_t(n - at), needle.constData(), size_t(tn));
+            return hit ? static_cast<const char*>(hit) - h : -1;
+        }
+        while (at + tn <= n) {
+            if (at < winStart || at + tn > winEnd) {
+                winStart = at;
+                winEnd = qMin(n, at + kLowerWindow + tn);
+                window.resize(winEnd - winStart);
+                lowerAscii(p + winStart, winEnd - winStart, window.data());
+            }
+            const char* w = window.constData();
+            const void* hit =
+                ::memmem(w + (at - winStart), size_t(winEnd - at), needle.constData(), size_t(tn));
+            if (hit) return winStart + (static_cast<const char*>(hit) - w);
+            if (winEnd == n) return -1;
+            at = winEnd - tn + 1;
+        }
+        return -1;
+    };
+
+    std::optional<qsizetype> textSize; // counted only when a rejected match asks
+    // As SearchText's loop, with every place in units of the text.
+    for (;;) {
+        const qsizetype m = find(from);
+        if (m < 0) return 0;
+        units += crLfUnits(p, counted, m);
+        counted = m;
+        const qsizetype b = units + 1;
+        if (wholeWord && (wordLetterBefore(p, m) || wordLetterAt(p, n, m + tn))) {
+            if (!limit && !textSize) textSize = units + crLfUnits(p, m, n);
+            if (b + termUnits < (limit ? qsizetype(*limit) : *textSize)) {
+                from = m + tn;
+                continue;
+            }
+            return 0;
+        }
+        return !limit || b <= *limit ? int(b) : -1;
     }
 }
 

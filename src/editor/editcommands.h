@@ -2,7 +2,10 @@
 
 #include "kernel/commands.h"
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <optional>
 
 namespace brelto {
 
@@ -18,6 +21,14 @@ struct SearchState {
 // -1 when `limit` <= 0 or the match begins after `limit`.
 int SearchText(const QString& text, const QString& term, int start, int limit, bool wholeWord,
                bool matchCase);
+// SearchText on the text that decodeText makes of `bytes` (`limit` absent: that text's
+// length), found in the bytes themselves: for UTF-8 (with or without a mark) and a term
+// without line breaks the matches, their neighbours and the line ends that CR LF
+// lengthens can all be read from the bytes, without a decoded copy. Nothing where that
+// does not hold (another encoding, bytes decodeText refuses, a term with a line break
+// or a lone surrogate, an empty term): the caller decodes and calls SearchText.
+std::optional<int> SearchTextInBytes(QByteArrayView bytes, const QString& term, int start,
+                                     std::optional<int> limit, bool wholeWord, bool matchCase);
 
 void editUndo(CommandContext& ctx);
 void editCut(CommandContext& ctx);

@@ -61,6 +61,20 @@ got=$(printf 'xyz' | "$cli" search-text --term z -)
 printf 'caf\xe9 t\xe9' >"$tmp/latin.txt"
 got=$("$cli" search-text --term té "$tmp/latin.txt")
 [[ "$got" == 6 ]] || { echo "FAIL: windows-1252: $got"; fails=$((fails + 1)); }
+# Files searched in their bytes: characters of one, two and four bytes and a lone CR
+# in front of the match, a mark, no text at all; refused files keep their messages.
+printf '\xc3\xa4\n\xf0\x9f\x98\x80\rtd' >"$tmp/mixed.htm"
+got=$("$cli" search-text --term TD --whole-word "$tmp/mixed.htm")
+[[ "$got" == 8 ]] || { echo "FAIL: mixed line ends: $got"; fails=$((fails + 1)); }
+printf '\xef\xbb\xbfab td' >"$tmp/mark.htm"
+got=$("$cli" search-text --term td "$tmp/mark.htm")
+[[ "$got" == 4 ]] || { echo "FAIL: mark: $got"; fails=$((fails + 1)); }
+: >"$tmp/empty.htm"
+got=$("$cli" search-text --term td "$tmp/empty.htm")
+[[ "$got" == -1 ]] || { echo "FAIL: empty: $got"; fails=$((fails + 1)); }
+printf 'a\0td' >"$tmp/binary.htm"
+got=$("$cli" search-text --term td "$tmp/binary.htm" 2>&1)
+[[ $? -eq 2 && "$got" == *"binary data"* ]] || { echo "FAIL: binary: $got"; fails=$((fails + 1)); }
 
 if [[ $fails -ne 0 ]]; then
     echo "$fails failure(s)"
