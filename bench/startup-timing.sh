@@ -292,8 +292,10 @@ for i in "${!commands[@]}"; do
       "$(col "$i" "$doc" 6)" "$(col "$i" "$doc" 7)" "$(col "$i" "$doc" 9)" "$(mib "$(col "$i" "$doc" 10)")"
   done
 done
+checked=
+for doc in $CHECK_DOCS; do [[ " $DOCS " == *" $doc "* ]] && checked+=" $doc"; done
 for ((b = 0; b < builds; b++)); do
-  for doc in $CHECK_DOCS; do
+  for doc in $checked; do
     printf '%-3s %-16s %-8s %-44s %8s %8s\n' "" "brelto-cli $b" "$doc" "check of the same file, no window:" \
       "$(col "cli$b" "$doc" 3)" "$(mib "$(col "cli$b" "$doc" 4)")"
     printf '%-3s %-16s %-8s text left by the window'"'"'s check = brelto-cli'"'"'s in %s of %s runs\n' "" "" "$doc" \
@@ -341,7 +343,7 @@ for ((b = 0; b < builds; b++)); do
       "<= 100 MiB" 100
     aim "10 MB page, Ctrl+End (ms)" "$(col $b big 6)" geany "$(col "$geany" big 6)" "<= 100 ms" 100
   fi
-  for doc in $CHECK_DOCS; do
+  for doc in $checked; do
     aim "Check HTML on $doc, CPU until quiet" "$(col $b "$doc" 9)" "brelto-cli" "$(col "cli$b" "$doc" 3)" \
       "<= 1500 ms" 1500
     aim "Check HTML on $doc, peak (MiB)" "$(mib "$(col $b "$doc" 10)")" "brelto-cli" \
