@@ -46,6 +46,13 @@ public:
     virtual QString selectedText() const = 0;
     // Replaces the selection as one undo step and leaves the caret after the new text.
     virtual void replaceSelection(const QString& text) = 0;
+    // As select(start, length) and replaceSelection(text) in a row (Undo selects the old
+    // text again). The editor control need not show the old text selected in between,
+    // which for a whole document would hand its megabytes to the desktop's selection.
+    virtual void replaceSpan(int start, int length, QStringView text) {
+        select(start, length);
+        replaceSelection(text.toString());
+    }
     void select(int start, int length) {
         setSelStart(start);
         setSelLength(length);

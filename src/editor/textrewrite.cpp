@@ -32,8 +32,8 @@ bool rewriteChangedSpan(EditorOps& editor, QString before, const QString& after)
         --tail;
     const qsizetype removed = before.size() - head - tail;
     before = QString();
-    editor.select(int(head), int(removed));
-    editor.replaceSelection(after.sliced(head, after.size() - head - tail));
+    editor.replaceSpan(int(head), int(removed),
+                       QStringView(after).sliced(head, after.size() - head - tail));
     return true;
 }
 

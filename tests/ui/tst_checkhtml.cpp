@@ -5,6 +5,7 @@
 #include "check/htmlcheck.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
+#include "editor/ui/sourceeditor.h"
 #include "kernel/appstate.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/ui/icons.h"
@@ -104,6 +105,12 @@ void TestCheckHtml::checkThenUndo() {
     const QString before = editor.text();
     QCOMPARE(before, QString::fromUtf8(kMessyPage));
 
+    // Every selection the editor shows on the way, as the desktop's selection gets it.
+    QList<int> selections;
+    SourceEditor* control = m_window->editor();
+    connect(control, &QsciScintilla::copyAvailable, this, [&](bool any) {
+        if (any) selections.append(int(control->selectedText().size()));
+    });
     QAction* check = m_window->commandAction(QStringLiteral("Paragraph1Click"));
     QVERIFY(check);
     QVERIFY(check->isEnabled());
@@ -118,8 +125,13 @@ void TestCheckHtml::checkThenUndo() {
     Paragraph1Click(ctx);
     QCOMPARE(editor.text(), expected.text());
     QCOMPARE(editor.selStart(), expected.selStart());
+    QCOMPARE(editor.selLength(), expected.selLength());
     QVERIFY(editor.text().contains(QStringLiteral("Straße 😀")));
     QVERIFY(editor.modified());
+    // Only the text the command leaves selected was ever selected: the page it replaced
+    // (megabytes, in a large one) never went to the desktop's selection.
+    for (int length : std::as_const(selections))
+        QVERIFY2(length <= expected.selLength(), qPrintable(QString::number(length)));
 
     // One information box with the report, after the busy pointer went back.
     QCOMPARE(m_script->messages().size(), 1);
@@ -129,9 +141,13 @@ void TestCheckHtml::checkThenUndo() {
     QCOMPARE(m_script->busyAtMessage, QList<bool>{false});
     QVERIFY(QApplication::overrideCursor() == nullptr);
 
-    // One Undo brings the page back.
+    // One Undo brings the page back, with the text the check changed selected.
     m_window->commandAction(QStringLiteral("EditUndo"))->trigger();
+    expected.undo();
     QCOMPARE(editor.text(), before);
+    QCOMPARE(editor.selStart(), expected.selStart());
+    QCOMPARE(editor.selLength(), expected.selLength());
+    QVERIFY(expected.selLength() > 0);
 }
 
 void TestCheckHtml::otherFilesAreRefused() {

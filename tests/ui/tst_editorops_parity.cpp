@@ -120,7 +120,7 @@ void TestEditorOpsParity::randomSequences() {
             op(static_cast<EditorOps&>(buffer));
             op(static_cast<EditorOps&>(ops));
         };
-        switch (pick(14)) {
+        switch (pick(15)) {
         case 0: {
             // The start may lie outside the text, to be clamped; the end stays whole.
             const int start = wholeOffset(text, pick(length + 3) - 1);
@@ -207,6 +207,15 @@ void TestEditorOpsParity::randomSequences() {
                 both([&](EditorOps& e) { e.gotoLineCentred(line); });
             }
             break;
+        case 14: {
+            // As case 0 and a replaceSelection, in one call that never selects.
+            const int start = wholeOffset(text, pick(length + 3) - 1);
+            const int from = std::clamp(start, 0, length);
+            const int end = wholeOffset(text, std::min(length, from + pick(12)));
+            what = u"replaceSpan(%1, %2, %3)"_s.arg(start).arg(end - from).arg(show(piece));
+            both([&](EditorOps& e) { e.replaceSpan(start, end - from, piece); });
+            break;
+        }
         }
         steps << what;
         // The sequence itself must keep to CR LF pairs, or the comparison means nothing.

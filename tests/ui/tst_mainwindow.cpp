@@ -446,6 +446,9 @@ void TestMainWindow::findDialogAndWordWrapButton() {
     MainWindow& w = *m_window;
     w.appState().language = kEnglish;
     start();
+    // The dialogs are made when first asked for; the window's icon is there once shown.
+    QVERIFY(!w.findDialog() && !w.replaceDialog());
+    QVERIFY(!w.windowIcon().isNull());
     EditorOps& ed = w.editorOps();
     ed.setText(QStringLiteral("<td>\r\n<TD class=x>"));
     w.commandAction(QStringLiteral("Find1Click"))->trigger();

@@ -204,7 +204,6 @@ QString statusPositionText(const QString& pattern, int line, int column) {
 MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Brelto"));
-    setWindowIcon(themedIcon(QStringLiteral("brelto")));
 
     m_editor = new SourceEditor(this);
     m_editor->setObjectName(QStringLiteral("SynMemo1"));
@@ -311,8 +310,28 @@ void MainWindow::createDialogs() {
 }
 
 void MainWindow::buildFindDialogs() {
+    // Each dialog is made the first time it is asked for.
+    m_interaction->setFindDialogHandler([this](Interaction::FindDialog which) {
+        QDialog* dialog = nullptr;
+        if (which == Interaction::FindDialog::Find) {
+            makeFindDialog();
+            m_findDialog->setLanguage(m_app.language);
+            dialog = m_findDialog;
+        } else {
+            makeReplaceDialog();
+            m_replaceDialog->setLanguage(m_app.language);
+            m_replaceDialog->clearFields();
+            dialog = m_replaceDialog;
+        }
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    });
+}
+
+void MainWindow::makeFindDialog() {
+    if (m_findDialog) return;
     m_findDialog = new FindDialog(this);
-    m_replaceDialog = new ReplaceDialog(this);
     connect(m_findDialog, &FindDialog::findRequested, this,
             [this](const QString& term, bool matchCase, bool wholeWord) {
                 // The editor shows the match selected and scrolled into view, while the
@@ -320,6 +339,11 @@ void MainWindow::buildFindDialogs() {
                 // replace the match with a line break.
                 runCommand([&](CommandContext& c) { findRequest(c, term, matchCase, wholeWord); });
             });
+}
+
+void MainWindow::makeReplaceDialog() {
+    if (m_replaceDialog) return;
+    m_replaceDialog = new ReplaceDialog(this);
     connect(m_replaceDialog, &ReplaceDialog::replaceFindRequested, this,
             [this](const QString& term, bool matchCase) {
                 runCommand([&](CommandContext& c) { replaceFindRequest(c, term, matchCase); });
@@ -330,19 +354,6 @@ void MainWindow::buildFindDialogs() {
                     replaceRequest(c, term, replacement, matchCase, all);
                 });
             });
-    m_interaction->setFindDialogHandler([this](Interaction::FindDialog which) {
-        QDialog* dialog = m_findDialog;
-        if (which == Interaction::FindDialog::Find) {
-            m_findDialog->setLanguage(m_app.language);
-        } else {
-            m_replaceDialog->setLanguage(m_app.language);
-            m_replaceDialog->clearFields();
-            dialog = m_replaceDialog;
-        }
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    });
 }
 
 void MainWindow::buildActions() {
@@ -398,8 +409,7 @@ void MainWindow::buildRecentFileItems() {
     // The recent files come last but one, just before the item that forgets them.
     QAction* forget = m_actions.value(QStringLiteral("DelLastClick"));
     QMenu* file = m_menus.value(QStringLiteral("File"));
-    QIcon icon = themedIcon(QStringLiteral("text-html"));
-    if (icon.isNull()) icon = themedIcon(QStringLiteral("text-x-generic"));
+    const QIcon icon = themedIcon(QStringLiteral("text-html"), QStringLiteral("text-x-generic"));
     for (int i = 0; i < kRecentFileCount; ++i) {
         auto* item = new QAction(icon, QString(), this);
         item->setObjectName(QStringLiteral("file%11").arg(i + 1));
@@ -723,6 +733,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::firstShow() {
+    // Once the window shows: the desktop asks for the icon's pictures at once, and the
+    // first look-up in the icon theme costs more than the rest of the window.
+    setWindowIcon(themedIcon(QStringLiteral("brelto")));
     UpdaterState& updater = m_app.state<UpdaterState>();
     updater.target.clear();
     updater.mode.clear();

@@ -87,6 +87,7 @@ public:
     QFontComboBox* fontList() const { return m_fontList; }
     QComboBox* colorList() const { return m_colorList; }
     QComboBox* sizeList() const { return m_sizeList; }
+    // The find and replace dialogs; null until first shown.
     FindDialog* findDialog() const { return m_findDialog; }
     DiskWatcher* diskWatcher() const { return m_diskWatcher; }
     ReplaceDialog* replaceDialog() const { return m_replaceDialog; }
@@ -110,6 +111,8 @@ private:
     using Command = std::function<void(CommandContext&)>;
 
     void buildFindDialogs();
+    void makeFindDialog();
+    void makeReplaceDialog();
     void buildActions();
     void buildMenus();
     void buildToolBars();

@@ -35,6 +35,27 @@ int nextUndoToken() {
     return ++token;
 }
 
+// The bytes of `text` as toUtf8() gives them, in a buffer of about their own size:
+// toUtf8() sets aside three bytes for each character, tens of megabytes for a whole
+// document, at the moment Scintilla makes its own copy. Converted in pieces that never
+// split a surrogate pair, so each piece converts as it would inside the whole.
+QByteArray utf8Of(QStringView text) {
+    qsizetype size = 0;
+    for (const QChar c : text)
+        size += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    QByteArray bytes;
+    bytes.reserve(size);
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(at + kPiece, text.size());
+        if (end < text.size() && text[end - 1].isHighSurrogate() && text[end].isLowSurrogate())
+            ++end;
+        bytes += text.sliced(at, end - at).toUtf8();
+        at = end;
+    }
+    return bytes;
+}
+
 } // namespace
 
 // SourceEditor keeps the UTF-16 line index every conversion here relies on.
@@ -122,15 +143,16 @@ bool ScintillaOps::startsLine(long position) const {
                            static_cast<unsigned long>(lineOf(position)));
 }
 
-void ScintillaOps::edit(long start, long end, const QByteArray& bytes) {
+void ScintillaOps::edit(long start, long end, const QByteArray& bytes, EditCaret caret) {
     if (start == end && bytes.isEmpty()) return; // nothing changes: no undo step, the flag stays
 
     const auto marks = bookmarkLines();
     const long firstLine = lineOf(start);
     const long oldLastLine = lineOf(end);
     const bool atLineStart = start == end && startsLine(start);
-    const long selStart = sci(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long selEnd = sci(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const bool undoRange = caret == EditCaret::SetByCallerUndoRange;
+    const long selStart = undoRange ? start : sci(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long selEnd = undoRange ? end : sci(QsciScintillaBase::SCI_GETSELECTIONEND);
 
     sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
     m_editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
@@ -148,14 +170,18 @@ void ScintillaOps::edit(long start, long end, const QByteArray& bytes) {
     m_steps[token] = {selStart, selEnd, start, end - start, bytes.size(), newLastLine - firstLine};
 
     // The selection moves with the text: after the change it shifts, inside the
-    // replaced range it falls to the range's start.
-    const long delta = bytes.size() - (end - start);
-    const auto moved = [&](long p) { return p <= start ? p : p >= end ? p + delta : start; };
-    const long newStart = moved(selStart);
-    const long newEnd = moved(selEnd);
-    if (sci(QsciScintillaBase::SCI_GETSELECTIONSTART) != newStart ||
-        sci(QsciScintillaBase::SCI_GETSELECTIONEND) != newEnd)
-        selectPositions(newStart, newEnd);
+    // replaced range it falls to the range's start. A caller that sets it anyway does so
+    // itself: a selection of the new text in between would hand it all to the
+    // desktop's selection.
+    if (caret == EditCaret::Moved) {
+        const long delta = bytes.size() - (end - start);
+        const auto moved = [&](long p) { return p <= start ? p : p >= end ? p + delta : start; };
+        const long newStart = moved(selStart);
+        const long newEnd = moved(selEnd);
+        if (sci(QsciScintillaBase::SCI_GETSELECTIONSTART) != newStart ||
+            sci(QsciScintillaBase::SCI_GETSELECTIONEND) != newEnd)
+            selectPositions(newStart, newEnd);
+    }
 
     moveBookmarks(marks, firstLine, oldLastLine, newLastLine, atLineStart);
 }
@@ -317,7 +343,7 @@ constexpr long kLongFirstLine = 64 * 1024;
 } // namespace
 
 void ScintillaOps::setText(const QString& text) {
-    edit(0, sci(QsciScintillaBase::SCI_GETLENGTH), text.toUtf8());
+    edit(0, sci(QsciScintillaBase::SCI_GETLENGTH), text.toUtf8(), EditCaret::SetByCaller);
     // The caret to the start and the view to the top left. Scintilla's own ways
     // (go to, choose the caret's x for moves up and down) lay out the whole first
     // line to find the caret's x: seconds for a minified page of megabytes on one
@@ -423,9 +449,25 @@ void ScintillaOps::replaceSelection(const QString& text) {
     // selStart(), never padded out to a caret standing in virtual space.
     const long start = sci(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const int startOffset = offsetOfPosition(start);
-    const QByteArray bytes = text.toUtf8();
-    edit(start, sci(QsciScintillaBase::SCI_GETSELECTIONEND), bytes);
+    const QByteArray bytes = utf8Of(text);
+    edit(start, sci(QsciScintillaBase::SCI_GETSELECTIONEND), bytes, EditCaret::SetByCaller);
     const long after = start + bytes.size();
+    selectPositions(after, after);
+    setExact(startOffset + int(text.size()), 0, after, after);
+}
+
+void ScintillaOps::replaceSpan(int start, int length, QStringView text) {
+    // The range as select() makes it, without selecting it: Scintilla would copy a
+    // selection to the desktop's selection, a whole document for a check.
+    const int total = textLength();
+    start = std::clamp(start, 0, total);
+    const int end = start + std::clamp(length, 0, total - start);
+    const long startPosition = positionOfOffset(start);
+    const long endPosition = positionOfOffset(end);
+    const int startOffset = offsetOfPosition(startPosition);
+    const QByteArray bytes = utf8Of(text);
+    edit(startPosition, endPosition, bytes, EditCaret::SetByCallerUndoRange);
+    const long after = startPosition + bytes.size();
     selectPositions(after, after);
     setExact(startOffset + int(text.size()), 0, after, after);
 }

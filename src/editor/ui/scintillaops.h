@@ -40,6 +40,7 @@ public:
     void setSelLength(int length) override;
     QString selectedText() const override;
     void replaceSelection(const QString& text) override;
+    void replaceSpan(int start, int length, QStringView text) override;
     LineColumn caret() const override;
     void setCaret(LineColumn position) override;
     LineColumn lineColumnOfOffset(int offset) const override;
@@ -69,9 +70,13 @@ public:
 private:
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     QString textRange(long start, long end) const;
+    // What edit() does with the selection: moves it with the text, or leaves it to the
+    // caller, who sets it at once (SetByCallerUndoRange: Undo selects the range replaced,
+    // as if it had been the selection).
+    enum class EditCaret { Moved, SetByCaller, SetByCallerUndoRange };
     // Every change of the text goes through here: one undo step that restores the
     // selection, the selection and bookmarks moved as TextBuffer moves them.
-    void edit(long start, long end, const QByteArray& bytes);
+    void edit(long start, long end, const QByteArray& bytes, EditCaret caret = EditCaret::Moved);
     std::array<long, kBookmarkCount> bookmarkLines() const;
     void moveBookmarks(const std::array<long, kBookmarkCount>& lines, long firstLine,
                        long oldLastLine, long newLastLine, bool atLineStart);

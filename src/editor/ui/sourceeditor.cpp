@@ -156,7 +156,6 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     setMarginMarkerMask(kMarkerMargin, kBookmarkMask);
     setMarginSensitivity(kNumberMargin, true);
     setMarginSensitivity(kMarkerMargin, true);
-    defineBookmarkMarkers();
     applyGutter();
     // The line count can only change with the content.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
@@ -343,16 +342,17 @@ QColor SourceEditor::highlightColour(HighlightColour which) const {
     return {};
 }
 
-void SourceEditor::defineBookmarkMarkers() {
-    for (int n = 0; n < kBookmarkCount; ++n)
-        markerDefine(bookmarkImage(n), n);
-}
-
 void SourceEditor::showBookmarkMarker(int n, int line) {
     if (n < 0 || n >= kBookmarkCount) return;
     SendScintilla(SCI_MARKERDELETEALL, static_cast<long>(n));
     m_markerHandles[size_t(n)] = -1;
     if (line <= 0) return;
+    // Drawn when first needed: ten pictures with text take longer than the rest of the
+    // editor's set-up, and most documents never get a bookmark.
+    if (!m_markerDefined[size_t(n)]) {
+        markerDefine(bookmarkImage(n), n);
+        m_markerDefined[size_t(n)] = true;
+    }
     const long last = std::max(1L, SendScintilla(SCI_GETLINECOUNT));
     const long target = std::min(static_cast<long>(line), last) - 1;
     m_markerHandles[size_t(n)] = static_cast<int>(

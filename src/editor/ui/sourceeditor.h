@@ -95,7 +95,6 @@ private:
     qreal pointsOfPixels(int pixels) const;
     void applyFont();
     void applyGutter();
-    void defineBookmarkMarkers();
     void onMarginClicked(int margin, int line, Qt::KeyboardModifiers modifiers);
     void onCharAdded(int ch);
     void endKey(bool extend);
@@ -116,6 +115,7 @@ private:
     QsciLexerJavaScript* m_javaScript = nullptr;
     QsciLexerXML* m_xml = nullptr;
     std::array<int, kBookmarkCount> m_markerHandles;
+    std::array<bool, kBookmarkCount> m_markerDefined{};
 
     QTimer m_completionTimer;
     std::optional<std::vector<CompletionEntry>> m_entries;

@@ -11,7 +11,10 @@ namespace brelto {
 void setupIconTheme();
 
 // The theme's icon of that freedesktop name, else our own drawing of it, else none.
-// Disabled, it is drawn greyed from the same picture.
+// Disabled, it is drawn greyed from the same picture. Looked up when it is first drawn
+// or measured.
 QIcon themedIcon(const QString& name);
+// The icon of `name` as above where there is one, else that of `alternative`.
+QIcon themedIcon(const QString& name, const QString& alternative);
 
 } // namespace brelto
