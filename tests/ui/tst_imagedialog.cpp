@@ -57,6 +57,22 @@ template <class T> void whenModal(std::function<void(T*)> act) {
     timer->start();
 }
 
+// Picks `path` in the file chooser and accepts it. The chooser lists its folder on a
+// thread of its own, and a listing that comes in after the choice can take it back,
+// leaving the chooser open; so the choice is made again until the chooser closes.
+void chooseFile(QFileDialog* chooser, const QString& path) {
+    const auto choose = [chooser, path] {
+        if (!chooser->isVisible()) return;
+        if (auto* name = chooser->findChild<QLineEdit*>(u"fileNameEdit"_s)) name->setText(path);
+        QMetaObject::invokeMethod(chooser, "accept");
+    };
+    auto* again = new QTimer(chooser);
+    again->setInterval(50);
+    QObject::connect(again, &QTimer::timeout, chooser, choose);
+    again->start();
+    choose();
+}
+
 // The dialogs go to the views of the test; the file choosers and questions are
 // answered from the script; help topics are noted.
 class ViewInteraction : public ScriptedInteraction {
@@ -141,10 +157,7 @@ void TestImageDialog::imageWithADrawnCircleFromTheMainWindow() {
         QVERIFY(!d->control<QLineEdit>(u"Left"_s)->isEnabled());
 
         // The open button's file chooser, then the picture's measurements.
-        whenModal<QFileDialog>([this](QFileDialog* chooser) {
-            chooser->selectFile(m_picture);
-            QMetaObject::invokeMethod(chooser, "accept");
-        });
+        whenModal<QFileDialog>([this](QFileDialog* chooser) { chooseFile(chooser, m_picture); });
         d->openButton()->click();
         QCOMPARE(d->control<QLabel>(u"LabelWidth"_s)->text(), u"40"_s);
         QCOMPARE(d->control<QLabel>(u"LabelHeight"_s)->text(), u"30"_s);
