@@ -214,8 +214,10 @@ int titleBarWidth(const QWidget* window) {
     font.setBold(true);
     const QFontMetrics metrics(font);
     const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    // The window icon on the left, close, maximise and minimise on the right.
-    return metrics.horizontalAdvance(window->windowTitle()) + 4 * bar + metrics.height();
+    // The window icon on the left, close, maximise and minimise on the right. Title
+    // fonts differ between window managers, and most are wider than Qt's: a fifth more
+    // room for the text keeps long titles whole under the common ones.
+    return metrics.horizontalAdvance(window->windowTitle()) * 6 / 5 + 4 * bar + metrics.height();
 }
 
 void installDialogPolish(QApplication* app) {
