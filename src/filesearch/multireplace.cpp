@@ -60,6 +60,7 @@ QString withLineEnds(QStringView s, QStringView eol) {
 
 // The line-end style Open would note for these bytes: that of the first line end.
 LineEnd firstLineEnd(const char* p, qsizetype n) {
+    if (n == 0) return LineEnd::Lf; // an empty file may have no data at all for memchr
     const void* cr = std::memchr(p, '\r', size_t(n));
     const void* lf = std::memchr(p, '\n', size_t(n));
     if (!cr) return LineEnd::Lf;

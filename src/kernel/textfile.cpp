@@ -146,6 +146,8 @@ QString toCrLf(const QString& in, LineEnd* style) {
 qsizetype loneLineEnds(QByteArrayView bytes, LineEnd* style) {
     const char* p = bytes.data();
     const qsizetype n = bytes.size();
+    *style = LineEnd::Lf;
+    if (n == 0) return 0; // an empty text may have no data at all, which memchr must not get
     const auto* firstCr = static_cast<const char*>(std::memchr(p, '\r', size_t(n)));
     const auto* firstLf = static_cast<const char*>(std::memchr(p, '\n', size_t(n)));
     *style = firstCr && firstCr + 1 == firstLf ? LineEnd::CrLf : LineEnd::Lf;
