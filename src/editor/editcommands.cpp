@@ -3,6 +3,7 @@
 #include "editor/editorops.h"
 #include "editor/textutil.h"
 #include "kernel/appstate.h"
+#include "kernel/bytefinder.h"
 #include "kernel/interaction.h"
 #include "kernel/language.h"
 #include "kernel/sizelimit.h"
@@ -140,29 +141,6 @@ bool wordLetterAt(const unsigned char* p, qsizetype n, qsizetype e) {
     return e < n && (p[e] == 0xC3 || isWordLetterByte(p[e]));
 }
 
-// asciiLower on `n` bytes into `out`.
-void lowerAscii(const unsigned char* src, qsizetype n, char* out) {
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // A byte is a capital when, moved so that "A" is the lowest signed byte, it is one of
-    // the 26 lowest.
-    const __m128i shift = _mm_set1_epi8(char(0x80 - 'A'));
-    const __m128i capitals = _mm_set1_epi8(char(-128 + 26));
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    for (; n - i >= 16; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(v, shift), capitals);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_or_si128(v, _mm_and_si128(upper, caseBit)));
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = char(src[i] + (unsigned(src[i] - 'A') < 26u ? 32 : 0));
-}
-
-// Bytes lower-cased at a time when searching without matchCase.
-constexpr qsizetype kLowerWindow = qsizetype(1) << 20;
-
 } // namespace
 
 std::optional<int> SearchTextInBytes(QByteArrayView bytes, const QString& term, int start,
@@ -188,7 +166,6 @@ std::optional<int> SearchTextInBytes(QByteArrayView bytes, const QString& term, 
     // ASCII lower case is the same change on UTF-8 bytes as on UTF-16 units.
     const QByteArray needle = (matchCase ? term : asciiLower(term)).toUtf8();
     const auto* p = reinterpret_cast<const unsigned char*>(body.data());
-    const char* h = body.data();
     const qsizetype n = body.size();
     const qsizetype tn = needle.size();
     const qsizetype termUnits = term.size();
@@ -202,30 +179,8 @@ std::optional<int> SearchTextInBytes(QByteArrayView bytes, const QString& term, 
         units += crLfUnitsOf(p[from], from > 0 ? p[from - 1] : 0);
     qsizetype counted = from;
 
-    QByteArray window;
-    qsizetype winStart = 0, winEnd = 0;
-    const auto find = [&](qsizetype at) -> qsizetype {
-        if (matchCase) {
-            if (at + tn > n) return -1;
-            const void* hit = ::memmem(h + at, size_t(n - at), needle.constData(), size_t(tn));
-            return hit ? static_cast<const char*>(hit) - h : -1;
-        }
-        while (at + tn <= n) {
-            if (at < winStart || at + tn > winEnd) {
-                winStart = at;
-                winEnd = qMin(n, at + kLowerWindow + tn);
-                window.resize(winEnd - winStart);
-                lowerAscii(p + winStart, winEnd - winStart, window.data());
-            }
-            const char* w = window.constData();
-            const void* hit =
-                ::memmem(w + (at - winStart), size_t(winEnd - at), needle.constData(), size_t(tn));
-            if (hit) return winStart + (static_cast<const char*>(hit) - w);
-            if (winEnd == n) return -1;
-            at = winEnd - tn + 1;
-        }
-        return -1;
-    };
+    ByteFinder finder(body, needle, matchCase);
+    const auto find = [&finder](qsizetype at) { return finder.find(at); };
 
     std::optional<qsizetype> textSize; // counted only when a rejected match asks
     // As SearchText's loop, with every place in units of the text.

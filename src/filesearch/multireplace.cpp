@@ -3,6 +3,7 @@
 #include "editor/textutil.h"
 #include "filesearch/filestexts.h"
 #include "filesearch/findintext.h"
+#include "kernel/bytefinder.h"
 #include "lang/messages.h"
 
 #include <QCryptographicHash>
@@ -852,41 +853,11 @@ qsizetype Matcher::scanBytes(QByteArrayView body, const BytePlan& plan, bool rep
                              OnMatch&& onMatch) const {
     const char* h = body.data();
     const qsizetype n = body.size();
-    const char* t = plan.term.constData();
     const qsizetype tn = plan.term.size();
     if (tn == 0) return 0;
-    // Without matchCase the search runs over a lower-case copy made a piece at a time,
-    // so that a large file is not held twice; the neighbour test reads the original,
-    // which case does not change.
-    QByteArray window;
-    qsizetype winStart = 0, winEnd = 0;
-    const auto findFrom = [&](qsizetype from) -> qsizetype {
-        if (options_.matchCase) {
-            if (from + tn > n) return -1;
-            const void* at = ::memmem(h + from, size_t(n - from), t, size_t(tn));
-            return at ? static_cast<const char*>(at) - h : -1;
-        }
-        while (from + tn <= n) {
-            if (from < winStart || from + tn > winEnd) {
-                winStart = from;
-                winEnd = qMin(n, from + kLowerWindow + tn);
-                window.resize(winEnd - winStart);
-                // Without a branch, through plain pointers: the compiler makes it a vector loop.
-                char* w = window.data();
-                const char* src = h + winStart;
-                for (qsizetype i = 0; i < winEnd - winStart; ++i) {
-                    const auto c = static_cast<unsigned char>(src[i]);
-                    w[i] = char(c + (unsigned(c - 'A') < 26u ? 32 : 0));
-                }
-            }
-            const char* w = window.constData();
-            const void* at = ::memmem(w + (from - winStart), size_t(winEnd - from), t, size_t(tn));
-            if (at) return winStart + (static_cast<const char*>(at) - w);
-            if (winEnd == n) return -1;
-            from = winEnd - tn + 1;
-        }
-        return -1;
-    };
+    // The neighbour test reads the original bytes, which case does not change.
+    ByteFinder finder(body, plan.term, options_.matchCase);
+    const auto findFrom = [&finder](qsizetype from) { return finder.find(from); };
     const QByteArray& repl = plan.replacement;
     const int replLast =
         replacing && !repl.isEmpty() ? int(static_cast<unsigned char>(repl.back())) : -1;
