@@ -1,15 +1,49 @@
 // brelto-cli: one document command on a file, without a display. Everything but the
 // process's own input and output lives in clirun.cpp, where the tests reach it.
 #include "app/clirun.h"
-#include "dialogs/gui/picturereader.h"
+#include "app/picturemodule/picturemodule.h"
 #include "kernel/appstate.h"
 #include "kernel/textfile.h"
 
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QLoggingCategory>
 
 #include <cstdio>
 #include <unistd.h>
+
+namespace {
+
+// Measures pictures with the decoders of the picture module, loaded on the first picture.
+// A module that cannot be loaded is said once on standard error; each picture then fails
+// to load as one the decoders cannot read.
+class ModulePictureMeasure : public brelto::PictureMeasure {
+public:
+    brelto::PictureInfo measure(const QString& path) const override {
+        brelto::PictureInfo info;
+        if (const brelto::MeasurePictureFunction f = function()) f(&path, &info);
+        return info;
+    }
+
+private:
+    brelto::MeasurePictureFunction function() const {
+        if (!m_tried) {
+            m_tried = true;
+            QLibrary module(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/" BRELTO_PICTURE_MODULE_RELATIVE));
+            m_function = reinterpret_cast<brelto::MeasurePictureFunction>(
+                module.resolve(brelto::kMeasurePictureSymbol));
+            if (!m_function)
+                std::fprintf(stderr, "brelto-cli: cannot load the picture decoders: %s\n",
+                             module.errorString().toLocal8Bit().constData());
+        }
+        return m_function;
+    }
+    mutable bool m_tried = false;
+    mutable brelto::MeasurePictureFunction m_function = nullptr;
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -28,7 +62,7 @@ int main(int argc, char* argv[]) {
     // read is the command's message; the decoders' own complaints would only add lines
     // to standard error that belong to no message.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
-    const brelto::QtPictureMeasure pictures;
+    const ModulePictureMeasure pictures;
     const auto setup = [&pictures](brelto::AppState& state) {
         state.state<brelto::PictureService>().measure = &pictures;
     };

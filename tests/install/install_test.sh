@@ -48,6 +48,11 @@ run)
   # Whole outputs first: grep -q would end a pipe early.
   usage=$("$prefix/bin/brelto-cli" --help) || fail "brelto-cli --help failed"
   grep -q '^brelto-cli COMMAND' <<<"$usage" || fail "brelto-cli --help"
+  # The picture decoders are a module the installed program finds beside its own place.
+  picture=$(dirname "$0")/../cli/pictures/pic.png
+  image=$(echo x | "$prefix/bin/brelto-cli" image --field "Dateilong=$picture") ||
+    fail "brelto-cli image failed"
+  grep -q 'width:3px; height:2px' <<<"$image" || fail "the installed brelto-cli did not measure a picture: $image"
   manual=$(gzip -dc "$prefix/share/man/man1/brelto-cli.1.gz") || fail "man page is no gzip file"
   grep -q '^\.TH BRELTO-CLI 1' <<<"$manual" || fail "man page"
   if $has_ui; then
