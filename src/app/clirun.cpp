@@ -7,6 +7,7 @@
 #include "filesearch/filessession.h"
 #include "kernel/appstate.h"
 #include "kernel/dialogmodel.h"
+#include "kernel/mappedfile.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/sizelimit.h"
 #include "kernel/textfile.h"
@@ -145,35 +146,25 @@ Outcome searchTextOutcome(const Options& options, int result) {
     return {kExitOk, line(QString::number(result)), {}};
 }
 
-// The bytes of a regular file within the size limit; false for anything else, which
-// readTextFile then reads or refuses with its reason (a device or pipe is never opened).
-bool readRegularFile(const QString& path, QByteArray* bytes) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    const qint64 limit = textFileSizeLimit();
-    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit)
-        return false;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                    readToEnd(fd, qsizetype(st.st_size), limit, bytes) == 0 &&
-                    bytes->size() <= limit;
-    ::close(fd);
-    return ok;
-}
-
 Outcome runSearchText(const Options& options, const StdinReader& readStdin) {
     // Decoding a large file costs far more than searching it: the bytes are searched as
     // they are wherever that finds what the text would.
     QByteArray bytes;
     const bool stdinBytes = options.readsStandardInput();
-    if (stdinBytes ? (bytes = readStdin(), true) : readRegularFile(options.file, &bytes)) {
-        if (const std::optional<int> result =
-                SearchTextInBytes(bytes, *options.term, options.start, options.limit,
-                                  options.wholeWord, options.matchCase))
+    const auto searchBytes = [&options](QByteArrayView in) {
+        return SearchTextInBytes(in, *options.term, options.start, options.limit, options.wholeWord,
+                                 options.matchCase);
+    };
+    if (stdinBytes) {
+        bytes = readStdin();
+        if (const std::optional<int> result = searchBytes(bytes))
+            return searchTextOutcome(options, *result);
+    } else if (const auto mapped = MappedFile::map(options.file, textFileSizeLimit())) {
+        // A file shortened during the search is read again below.
+        if (const std::optional<int> result = searchBytes(mapped->bytes());
+            result && !mapped->changed())
             return searchTextOutcome(options, *result);
     }
-    if (!stdinBytes) bytes = QByteArray();
     QString error;
     const std::optional<Document> doc = readDocument(
         options, [&bytes] { return std::exchange(bytes, QByteArray()); }, &error);

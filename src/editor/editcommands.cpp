@@ -7,6 +7,7 @@
 #include "kernel/interaction.h"
 #include "kernel/language.h"
 #include "kernel/sizelimit.h"
+#include "kernel/utf8scan.h"
 #include "lang/messages.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ std::optional<int> SearchTextInBytes(QByteArrayView bytes, const QString& term, 
     else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return std::nullopt;
     // Bytes decodeText refuses or reads as Windows-1252.
-    if (body.contains('\0') || !body.isValidUtf8()) return std::nullopt;
+    if (!isNulFreeUtf8(body)) return std::nullopt;
 
     // Absent, the limit is the text's length, nought only for no bytes.
     if (limit ? *limit <= 0 : body.isEmpty()) return -1;
