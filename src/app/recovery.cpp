@@ -262,6 +262,18 @@ std::vector<LeftCopy> claimLeftCopies(const QString& folder, QString* problem) {
         if (!header || entry.size() != start + header->textBytes) continue;
         copies.push_back({path, *header, std::move(claim)});
     }
+    // An instance ended by a signal leaves its lock behind, with or without a copy. A
+    // lock without a copy whose instance is gone holds nothing: taking it, which only
+    // succeeds for a gone owner, and letting it go removes it.
+    const QFileInfoList locks =
+        dir.entryInfoList({u'*' + kLockSuffix}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : locks) {
+        const QString path = entry.absoluteFilePath();
+        if (QFileInfo::exists(path.left(path.size() - kLockSuffix.size()) + kCopySuffix)) continue;
+        QLockFile gone(path);
+        gone.setStaleLockTime(0);
+        if (gone.tryLock(0)) gone.unlock();
+    }
     std::stable_sort(copies.begin(), copies.end(), [](const LeftCopy& a, const LeftCopy& b) {
         return a.header.savedAt > b.header.savedAt;
     });

@@ -19,6 +19,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace brelto {
@@ -196,6 +197,32 @@ TEST_F(RecoveryFolder, LeftCopiesAreOfferedNewestFirstAndClaimedOnce) {
     copies.clear();
     EXPECT_EQ(entries(), QStringList{QStringLiteral("1-old.recovery")});
     EXPECT_EQ(claimLeftCopies(folder).size(), 1u);
+}
+
+TEST_F(RecoveryFolder, LocksOfGoneInstancesWithoutACopyAreCleared) {
+    // An instance that ended without letting its locks go: one with a copy, one without.
+    leaveCopy(QStringLiteral("with"), copyBytes({}, QStringLiteral("A"), kTime), false);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile with(folder + QStringLiteral("/with.lock"));
+        QLockFile without(folder + QStringLiteral("/without.lock"));
+        ::_exit(with.tryLock(0) && without.tryLock(0) ? 0 : 1); // as a signal ends it
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    // A running instance's lock without a copy yet is held, and stays.
+    QLockFile running(folder + QStringLiteral("/running.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    ASSERT_TRUE(entries().contains(QStringLiteral("without.lock")));
+
+    std::vector<LeftCopy> copies = claimLeftCopies(folder);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("running.lock"), QStringLiteral("with.lock"),
+                                      QStringLiteral("with.recovery")}));
+    removeLeftCopy(copies[0]);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("running.lock")});
 }
 
 TEST_F(RecoveryFolder, JunkIsPassedOverAndLeftAlone) {
