@@ -4,6 +4,7 @@
 #include "app/recovery.h"
 #include "app/recoverykeeper.h"
 #include "app/ui/mainwindow.h"
+#include "app/ui/quitsignals.h"
 #include "app/ui/recoverydialog.h"
 #include "app/ui/windowrecovery.h"
 #include "editor/ui/sourceeditor.h"
@@ -22,9 +23,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace brelto;
 
@@ -33,6 +36,9 @@ namespace {
 // The child: a window that types into its document and waits to be killed.
 const char kChildTyping[] = "BRELTO_TEST_RECOVERY_TYPING";
 const char kChildFile[] = "BRELTO_TEST_RECOVERY_FILE";
+// Set: the child ends on signals as the program does, and its copy would only be written
+// long after its typing, so that only the end can write it.
+const char kChildSignals[] = "BRELTO_TEST_RECOVERY_SIGNALS";
 constexpr int kTestDelay = 30; // milliseconds; the program waits seconds
 
 // A dialog it is told to show opens its real window and `act` works it from the
@@ -81,10 +87,13 @@ int childMain(int argc, char** argv) {
     // As the program names itself: not the name of its executable.
     QApplication::setApplicationName(QStringLiteral("Brelto"));
     setupIconTheme();
+    const bool endsOnSignals = qEnvironmentVariableIsSet(kChildSignals);
+    std::optional<QuitOnSignals> quitOnSignals;
+    if (endsOnSignals) quitOnSignals.emplace();
     ScriptedInteraction script;
     auto window = std::make_unique<MainWindow>(&script);
     window->enableRecovery(recoveryFolderPath());
-    window->recovery()->keeper().setDelay(kTestDelay);
+    window->recovery()->keeper().setDelay(endsOnSignals ? 3600 * 1000 : kTestDelay);
     window->setStartupFile(qEnvironmentVariable(kChildFile));
     window->show();
     QElapsedTimer clock;
@@ -94,12 +103,14 @@ int childMain(int argc, char** argv) {
     QTest::keyClicks(window->editor(), qEnvironmentVariable(kChildTyping));
     const QString text = window->editorOps().text();
     const QString copy = window->recovery()->keeper().copyPath();
-    while (copyText(copy) != text && clock.elapsed() < 20000)
+    while (!endsOnSignals && copyText(copy) != text && clock.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (copyText(copy) != text) return 1;
+    if (copyText(copy) != (endsOnSignals ? std::nullopt : std::optional<QString>(text))) return 1;
     std::printf("ready %s\n", text.toUtf8().toHex().constData());
     std::fflush(stdout);
-    return QApplication::exec(); // until killed
+    const int code = QApplication::exec(); // until killed, or ended by a signal
+    window.reset();
+    return code;
 }
 
 } // namespace
@@ -118,6 +129,8 @@ private slots:
     void copyFollowsTheUnsavedState_data();
     void copyFollowsTheUnsavedState();
     void windowGoneWithoutCloseKeepsTheLastEdit();
+    void signalKeepsTheEditsOfTheLastSeconds_data();
+    void signalKeepsTheEditsOfTheLastSeconds();
     void badFolderNeverStopsTheStart_data();
     void badFolderNeverStopsTheStart();
 
@@ -229,6 +242,46 @@ void TestRecovery::killedInstanceIsOfferedBack() {
     QCOMPARE(copyText(own), std::optional<QString>(typed));
     QCOMPARE(folderEntries().filter(QStringLiteral(".recovery")),
              QStringList{QFileInfo(own).fileName()});
+}
+
+void TestRecovery::signalKeepsTheEditsOfTheLastSeconds_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// Ended by a signal right after typing, long before its copy was due: the copy is written
+// on the way out, the lock goes, and the next start gives the edits back.
+void TestRecovery::signalKeepsTheEditsOfTheLastSeconds() {
+    QFETCH(int, signal);
+    const QString file = writeFile(QStringLiteral("page.html"), "<p>Grüße</p>\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildTyping), QStringLiteral("<i>zuletzt</i>"));
+    env.insert(QString::fromLatin1(kChildFile), file);
+    env.insert(QString::fromLatin1(kChildSignals), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QByteArray out;
+    while (!out.contains('\n') && child.waitForReadyRead(30000))
+        out += child.readAllStandardOutput();
+    QVERIFY2(out.startsWith("ready "), out.constData());
+    const QString typed = QString::fromUtf8(QByteArray::fromHex(out.mid(6).trimmed()));
+    QVERIFY(folderEntries().filter(QStringLiteral(".recovery")).isEmpty());
+
+    QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 128 + signal);
+    const QStringList left = folderEntries();
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().endsWith(QStringLiteral(".recovery")), qPrintable(left.join(u' ')));
+
+    m_window = startWindow(m_script.get());
+    QCOMPARE(m_script->offered, QStringList{QStringLiteral("RecoveryOffer")});
+    QCOMPARE(m_window->editorOps().text(), typed);
+    QVERIFY(m_window->editorOps().modified());
 }
 
 void TestRecovery::offerIsWorkedFromTheKeyboard_data() {

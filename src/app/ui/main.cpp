@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/recovery.h"
 #include "app/ui/mainwindow.h"
+#include "app/ui/quitsignals.h"
 #include "app/ui/widgetinteraction.h"
 #include "kernel/ui/dialogpolish.h"
 #include "kernel/ui/icons.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     brelto::setupIconTheme();
     brelto::installDialogPolish(&app);
 
+    const brelto::QuitOnSignals quitOnSignals;
     brelto::MainWindow window; // its dialogs are made when the first one is needed
     window.enableRecovery(brelto::recoveryFolderPath());
     QStringList args = QApplication::arguments();
