@@ -82,6 +82,27 @@ std::optional<QString> copyText(const QString& path) {
     return decodeRecoveryText(f.readAll());
 }
 
+// Starts the child on `file` (none: untitled), which types `typing`; returns the text
+// its document then holds, or nothing when it did not get that far.
+QString startTypingChild(QProcess& child, const QString& file, const QString& typing,
+                         bool endsOnSignals) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildTyping), typing);
+    env.insert(QString::fromLatin1(kChildFile), file);
+    if (endsOnSignals) env.insert(QString::fromLatin1(kChildSignals), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QByteArray out;
+    while (!out.contains('\n') && child.waitForReadyRead(30000))
+        out += child.readAllStandardOutput();
+    if (!out.startsWith("ready ")) {
+        qWarning("child: %s", out.constData());
+        return {};
+    }
+    return QString::fromUtf8(QByteArray::fromHex(out.mid(6).trimmed()));
+}
+
 int childMain(int argc, char** argv) {
     QApplication app(argc, argv);
     // As the program names itself: not the name of its executable.
@@ -205,18 +226,8 @@ void TestRecovery::killedInstanceIsOfferedBack() {
     QFETCH(bool, titled);
     const QString file =
         titled ? writeFile(QStringLiteral("page.html"), "<p>Grüße</p>\n") : QString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildTyping), QStringLiteral("<b>neu</b>"));
-    env.insert(QString::fromLatin1(kChildFile), file);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QByteArray out;
-    while (!out.contains('\n') && child.waitForReadyRead(30000))
-        out += child.readAllStandardOutput();
-    QVERIFY2(out.startsWith("ready "), out.constData());
-    const QString typed = QString::fromUtf8(QByteArray::fromHex(out.mid(6).trimmed()));
+    const QString typed = startTypingChild(child, file, QStringLiteral("<b>neu</b>"), false);
     QVERIFY(typed.contains(QStringLiteral("<b>neu</b>")));
 
     // While it runs, another instance leaves its copy alone.
@@ -255,19 +266,9 @@ void TestRecovery::signalKeepsTheEditsOfTheLastSeconds_data() {
 void TestRecovery::signalKeepsTheEditsOfTheLastSeconds() {
     QFETCH(int, signal);
     const QString file = writeFile(QStringLiteral("page.html"), "<p>Grüße</p>\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildTyping), QStringLiteral("<i>zuletzt</i>"));
-    env.insert(QString::fromLatin1(kChildFile), file);
-    env.insert(QString::fromLatin1(kChildSignals), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QByteArray out;
-    while (!out.contains('\n') && child.waitForReadyRead(30000))
-        out += child.readAllStandardOutput();
-    QVERIFY2(out.startsWith("ready "), out.constData());
-    const QString typed = QString::fromUtf8(QByteArray::fromHex(out.mid(6).trimmed()));
+    const QString typed = startTypingChild(child, file, QStringLiteral("<i>zuletzt</i>"), true);
+    QVERIFY(typed.contains(QStringLiteral("<i>zuletzt</i>")));
     QVERIFY(folderEntries().filter(QStringLiteral(".recovery")).isEmpty());
 
     QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
