@@ -21,10 +21,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace brelto::cli {
 namespace {

@@ -262,9 +262,9 @@ std::vector<LeftCopy> claimLeftCopies(const QString& folder, QString* problem) {
         if (!header || entry.size() != start + header->textBytes) continue;
         copies.push_back({path, *header, std::move(claim)});
     }
-    // An instance ended by a signal leaves its lock behind, with or without a copy. A
-    // lock without a copy whose instance is gone holds nothing: taking it, which only
-    // succeeds for a gone owner, and letting it go removes it.
+    // An instance that was killed or crashed leaves its lock behind, with or without a
+    // copy. A lock without a copy whose instance is gone holds nothing: taking it, which
+    // only succeeds for a gone owner, and letting it go removes it.
     const QFileInfoList locks =
         dir.entryInfoList({u'*' + kLockSuffix}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : locks) {
