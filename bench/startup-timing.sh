@@ -6,7 +6,8 @@
 #      time it used until then, its resident memory, and the CPU time one Ctrl+End
 #      costs once it is quiet;
 #   3. the same page on one single line (a minified page).
-# The CPU time until the window is on the screen is taken too (what the start costs).
+# The CPU time until the window is on the screen is taken too (what the start costs), to
+# the millisecond from the scheduler's count of the threads running then.
 # Ctrl+End is given twice: the CPU time until the first pause of JUMP_IDLE_MS (what the
 # user waits for) and until quiet (work left for later, such as styling skipped text).
 # In the editor builds, "Check HTML" is then chosen from the HTML menu with the keyboard
@@ -130,6 +131,12 @@ EOF
 now_ms() { date +%s%3N; }
 alive() { kill -0 "$1" 2>/dev/null; }
 cpu_ms() { awk -v t="$tick_ms" '{print ($14 + $15) * t}' "/proc/$1/stat" 2>/dev/null || echo -1; }
+# The CPU time of the threads running now, to the millisecond (the scheduler's own count,
+# where cpu_ms has whole clock ticks): for the start, which takes a few ticks only. The
+# waits for quiet keep cpu_ms, so that a timer's few microseconds never count as work.
+cpu_exact_ms() {
+  cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns / 1e6}'
+}
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 windows() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | wc -l; }
@@ -198,7 +205,7 @@ measure() {
     [ "$(now_ms)" -lt "$deadline" ] || { echo "no window after ${TIMEOUT_S} s" >&2; return 1; }
     sleep 0.005
   done
-  window_cpu=$(cpu_ms "$pid")
+  window_cpu=$(cpu_exact_ms "$pid")
   window_ms=$(($(now_ms) - start))
   wait_quiet "$pid"
   cpu=$(cpu_ms "$pid")
