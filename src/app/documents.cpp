@@ -297,8 +297,7 @@ bool performFileOpen(CommandContext& ctx, const QString& path) {
     const QFileInfo info(backup);
     if (!info.exists() && !info.isSymLink() && !QFile::copy(fullPath, backup))
         ctx.ui.message(message(23, app.language), MessageKind::Error);
-    if (wrapSwitchedOff)
-        ctx.ui.message(largeDocumentNotice(app.language), MessageKind::Information);
+    tellAboutLargeDocument(ctx, read.text, wrapSwitchedOff);
     return true;
 }
 

@@ -416,8 +416,7 @@ bool restoreCopy(CommandContext& ctx, const LeftCopy& copy) {
     app.format = copy.header.format;
     if (!path.isEmpty()) rememberRestoredBase(ctx, path, copy.header.savedAt);
     ctx.editor.setModified(true);
-    if (wrapSwitchedOff)
-        ctx.ui.message(largeDocumentNotice(app.language), MessageKind::Information);
+    tellAboutLargeDocument(ctx, *text, wrapSwitchedOff);
     return true;
 }
 

@@ -355,9 +355,50 @@ bool fitWordWrapToSize(CommandContext& ctx, qsizetype length) {
     return false;
 }
 
-QString largeDocumentNotice(int language) {
-    return tr2(language, QStringLiteral("Großes Dokument: der Zeilenumbruch ist ausgeschaltet."),
-               QStringLiteral("Large document: word wrap is off."));
+bool hasLineOfLength(QStringView text, qsizetype length) {
+    // Lines are found by LF first (the fast search); a long stretch without one may
+    // still be cut by lone CRs.
+    for (qsizetype start = 0; start + length <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) end = text.size();
+        if (end - start >= length) {
+            for (qsizetype piece = start; piece + length <= end;) {
+                qsizetype cr = text.sliced(0, end).indexOf(u'\r', piece);
+                if (cr < 0) cr = end;
+                // A CR right before the LF ends the line, not a piece of it.
+                if (cr - piece >= length) return true;
+                piece = cr + 1;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+QString largeDocumentNotice(int language, bool wrapOff, bool slowLine) {
+    QStringList parts;
+    if (wrapOff)
+        parts << tr2(language,
+                     QStringLiteral("Großes Dokument: der Zeilenumbruch ist ausgeschaltet."),
+                     QStringLiteral("Large document: word wrap is off."));
+    if (slowLine)
+        parts << tr2(language,
+                     QStringLiteral("Eine Zeile hat über eine Million Zeichen: Tippen darin ist "
+                                    "langsam. Der Befehl „%1“ (Menü Bearbeiten) setzt nach "
+                                    "jedem Tag einen Zeilenumbruch.")
+                         .arg(message(153, language)),
+                     QStringLiteral("A line has over a million characters: typing in it is "
+                                    "slow. The command \"%1\" (Edit menu) puts a line break "
+                                    "after every tag.")
+                         .arg(message(153, language)));
+    return parts.join(u' ');
+}
+
+void tellAboutLargeDocument(CommandContext& ctx, QStringView text, bool wrapOff) {
+    const bool slowLine = text.size() >= kSlowLineLength && hasLineOfLength(text, kSlowLineLength);
+    if (wrapOff || slowLine)
+        ctx.ui.message(largeDocumentNotice(ctx.app.language, wrapOff, slowLine),
+                       MessageKind::Information);
 }
 
 void setBookmarkAtCaret(CommandContext& ctx, int n) {

@@ -61,7 +61,17 @@ struct LargeDocumentWrap {
 // document is shown), and back on for the next smaller document when it was
 // switched off that way.
 bool fitWordWrapToSize(CommandContext& ctx, qsizetype length);
-QString largeDocumentNotice(int language);
+// Each keystroke lays out the whole line it is typed in: in a line of a million
+// characters and more (a minified page) it takes a noticeable time.
+inline constexpr qsizetype kSlowLineLength = qsizetype(1) << 20;
+// Whether a line of `text` (between line ends, CR or LF) has at least `length` characters.
+bool hasLineOfLength(QStringView text, qsizetype length);
+// What a document just shown tells: word wrap switched off for its size, and a line so
+// long that typing in it is slow, with the command that breaks it up.
+QString largeDocumentNotice(int language, bool wrapOff = true, bool slowLine = false);
+// The notice after showing `text` when `wrapOff` (fitWordWrapToSize's answer) or the
+// text has a line of kSlowLineLength; nothing otherwise.
+void tellAboutLargeDocument(CommandContext& ctx, QStringView text, bool wrapOff);
 
 void setBookmarkAtCaret(CommandContext& ctx, int n);
 void gotoBookmark(CommandContext& ctx, int n);

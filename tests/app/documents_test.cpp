@@ -144,6 +144,19 @@ TEST_F(Documents, LargeDocumentsOpenUnwrappedAndOrdinaryOnesWrapAgain) {
     EXPECT_EQ(app.statusWordWrap, u"WW=off"_qs);
 }
 
+// A minified page: its line makes typing slow, which the notice says each time the page
+// is opened, with the command that breaks the line up.
+TEST_F(Documents, ALineOfAMillionCharactersIsToldWithTheWayOut) {
+    const QByteArray minified = QByteArray("<p>x</p>").repeated(kSlowLineLength / 8);
+    openWith(u"min.html"_qs, minified);
+    ASSERT_EQ(ui.messages(), QStringList{largeDocumentNotice(app.language, true, true)});
+    EXPECT_TRUE(ui.messages().first().contains(message(153, app.language)));
+    openWith(u"min.html"_qs, minified); // wrap is off already: only the line is told
+    EXPECT_EQ(ui.messages().last(), largeDocumentNotice(app.language, false, true));
+    openWith(u"split.html"_qs, QByteArray("<p>x</p>\r\n").repeated(kSlowLineLength / 8));
+    EXPECT_EQ(ui.messages().size(), 2);
+}
+
 TEST_F(Documents, BackupNamesAndHighlighters) {
     const std::vector<std::pair<QString, QString>> backups = {
         {u"/d/page.html"_qs, u"/d/page.BAK"_qs},      {u"/d/notes"_qs, u"/d/notes.BAK"_qs},

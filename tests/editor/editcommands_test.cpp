@@ -355,5 +355,25 @@ TEST(CompletionEntries, TheListInItsOrder) {
     }
 }
 
+TEST(LongLines, ALineIsMeasuredBetweenItsLineEnds) {
+    struct Case {
+        QString text;
+        bool hasFour;
+    } const cases[] = {
+        {u""_s, false},
+        {u"abcd"_s, true},
+        {u"abc"_s, false},
+        {u"ab\ncd\nabc"_s, false},
+        {u"ab\nabcd"_s, true},
+        {u"abc\r\nabc\r\n"_s, false},
+        {u"abcd\r\n"_s, true},
+        {u"ab\rcd\rab\r\n"_s, false}, // lone CRs end lines too
+        {u"ab\rabcd\r\nx"_s, true},
+        {u"\n\n\nabcd"_s, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hasLineOfLength(c.text, 4), c.hasFour) << qPrintable(c.text);
+}
+
 } // namespace
 } // namespace brelto
