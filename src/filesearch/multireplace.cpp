@@ -4,6 +4,7 @@
 #include "filesearch/filestexts.h"
 #include "filesearch/findintext.h"
 #include "kernel/bytefinder.h"
+#include "kernel/utf8scan.h"
 #include "lang/messages.h"
 
 #include <QCryptographicHash>
@@ -112,27 +113,8 @@ private:
 // The most room for a file's bytes that a reading thread keeps for the next file.
 constexpr qsizetype kSpareBytes = qsizetype(256) * 1024;
 
-// Bytes lower-cased at a time when searching without matchCase.
+// Text lower-cased at a time when searching decoded text without matchCase.
 constexpr qsizetype kLowerWindow = qsizetype(1) << 20;
-
-// Whether Open reads these bytes (without a mark) as UTF-8. Decoded a piece at a time,
-// each piece ending in front of an ASCII byte so that no sequence is cut, so that a
-// large file is never held as text.
-bool isValidUtf8(QByteArrayView bytes) {
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        qsizetype end = qMin(n, i + kLowerWindow);
-        while (end < n && static_cast<unsigned char>(bytes[end]) >= 0x80)
-            ++end;
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-        const QString piece = dec(bytes.sliced(i, end - i));
-        if (dec.hasError()) return false;
-        i = end;
-    }
-    return true;
-}
 
 QByteArray digestOf(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -805,8 +787,7 @@ std::optional<Matcher::BytePlan> Matcher::planBytes(const QByteArray& bytes, boo
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         // Anything else behind the mark is refused, for the reason the text's way gives.
         body = body.sliced(3);
-        if (std::memchr(body.data(), 0, size_t(body.size())) || !isValidUtf8(body))
-            return std::nullopt;
+        if (!isNulFreeUtf8(body)) return std::nullopt;
         p.markLength = 3;
         p.encodingKnown = true;
     } else if (std::memchr(bytes.constData(), 0, size_t(bytes.size()))) {
@@ -831,7 +812,7 @@ std::optional<Matcher::BytePlan> Matcher::planBytes(const QByteArray& bytes, boo
     // ASCII is the same in UTF-8 and Windows-1252: only other characters need to know
     // which of the two the file is.
     if (!p.encodingKnown && (knowEncoding || !termAscii || (replacing && !replacementAscii))) {
-        p.utf8 = isValidUtf8(bytes);
+        p.utf8 = isNulFreeUtf8(bytes); // the same test as Open's; no NUL is left here
         p.encodingKnown = true;
     }
     TextFormat format;

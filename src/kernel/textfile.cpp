@@ -1,6 +1,7 @@
 #include "kernel/textfile.h"
 
 #include "kernel/sizelimit.h"
+#include "kernel/utf8scan.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -383,7 +384,6 @@ ReadResult decodeBytes(QByteArrayView bytes, const std::function<void(qsizetype)
         format.encoding = Encoding::Utf8;
         format.bom = true;
         const QByteArrayView body = bytes.sliced(3);
-        if (body.contains('\0')) return failure(binary);
         // A further mark after the first one is text and has to survive a save.
         converted = true;
         const Reason notUtf8AfterMark{
@@ -391,7 +391,7 @@ ReadResult decodeBytes(QByteArrayView bytes, const std::function<void(qsizetype)
                            "UTF-8."),
             QStringLiteral("Auf ihre UTF-8-Kennung (BOM) folgen Daten, die kein gültiges UTF-8 "
                            "sind.")};
-        if (!body.isValidUtf8()) return failure(notUtf8AfterMark);
+        if (!isNulFreeUtf8(body)) return failure(body.contains('\0') ? binary : notUtf8AfterMark);
         const qsizetype lone = loneLineEnds(body, &format.lineEnd);
         std::function<void(qsizetype)> shifted;
         if (consumed) shifted = [&](qsizetype pos) { consumed(pos + 3); };
@@ -406,12 +406,12 @@ ReadResult decodeBytes(QByteArrayView bytes, const std::function<void(qsizetype)
         Reason error;
         if (!decodeUtf16(bytes.sliced(2), bigEndian, &decoded, &error)) return failure(error);
     } else {
-        if (bytes.contains('\0')) return failure(binary);
-        converted = true;
         // Checked whole before decoding: the bytes are given back as they are decoded,
         // so Windows-1252 could not start over from them.
+        bool utf8 = isNulFreeUtf8(bytes);
+        if (!utf8 && bytes.contains('\0')) return failure(binary);
+        converted = true;
         const qsizetype lone = loneLineEnds(bytes, &format.lineEnd);
-        bool utf8 = bytes.isValidUtf8();
         if (utf8) {
             format.encoding = Encoding::Utf8;
             if (!decodeUtf8WithCrLf(bytes, lone, &decoded, consumed)) {
