@@ -15,20 +15,14 @@
 # RUNS=N (default 11), BIG_MB=N, SMALL_MB=N.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
-cli=$build/src/brelto-cli
 runs=${RUNS:-11}
 big_mb=${BIG_MB:-100}
 small_mb=${SMALL_MB:-10}
 term=brzmarkterm
 
-[ -x "$cli" ] || { echo "missing $cli: build first (ninja -C $build brelto-cli)" >&2; exit 1; }
 # shellcheck source=bench/peer-tools.sh
 source "$here/bench/peer-tools.sh"
-need_ripgrep_and_time
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+cli_bench_setup "${1:-$here/build}"
 
 # page PATH MB: the test page.
 page() {

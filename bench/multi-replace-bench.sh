@@ -14,21 +14,15 @@
 # BIG_MB=N: size of the large file (0: leave it out).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
-cli=$build/src/brelto-cli
 runs=${RUNS:-5}
 files=${FILES:-10000}
 big_mb=${BIG_MB:-100}
 term=brzmarkterm
 repl=replacedword
 
-[ -x "$cli" ] || { echo "missing $cli: build first (ninja -C $build brelto-cli)" >&2; exit 1; }
 # shellcheck source=bench/peer-tools.sh
 source "$here/bench/peer-tools.sh"
-need_ripgrep_and_time
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+cli_bench_setup "${1:-$here/build}"
 
 # The site: 100 folders of 100 pages; every tenth page holds the term 1-3 times.
 python3 - "$tmp/site" "$files" "$term" <<'PY'
