@@ -82,6 +82,7 @@ private slots:
     void findDialogAndWordWrapButton();
     void findAndReplaceLeaveTheTextAlone();
     void altLetterOpensTheMenus();
+    void chordsThatNobodyOwnsTypeNothing();
     void endKeyStopsAfterTheTextFirst();
     void clipboardCarriesTheDocumentsLineEnds();
     void keysReachTheWindowFromTheEditor();
@@ -536,6 +537,50 @@ void TestMainWindow::altLetterOpensTheMenus() {
     w.editor()->setFocus();
     QTest::keyClick(w.editor(), Qt::Key_X, Qt::AltModifier);
     QTRY_VERIFY(!w.isVisible());
+}
+
+// Alt, Ctrl or Meta with a letter that no menu, button or key binding owns is not
+// text: such a key once left an "m" meant for a closed dialog in the page.
+void TestMainWindow::chordsThatNobodyOwnsTypeNothing() {
+    MainWindow& w = *m_window;
+    start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.editorOps().setText(u"<p>x</p>"_s);
+    w.editorOps().setModified(false);
+    const struct {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    } chords[] = {
+        {Qt::Key_Q, "q", Qt::AltModifier},
+        {Qt::Key_W, "w", Qt::AltModifier},
+        {Qt::Key_K, "k", Qt::AltModifier},
+        {Qt::Key_1, "1", Qt::AltModifier},
+        {Qt::Key_M, "m", Qt::AltModifier},
+        {Qt::Key_S, "s", Qt::AltModifier},
+        {Qt::Key_Q, "Q", Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_W, "w", Qt::MetaModifier},
+        {Qt::Key_J, "j", Qt::ControlModifier | Qt::AltModifier},
+    };
+    for (const int language : {kEnglish, kGerman}) {
+        w.appState().language = language;
+        w.applyLanguage();
+        w.editor()->setFocus();
+        QTest::keyClick(w.editor(), Qt::Key_End, Qt::ControlModifier);
+        for (const auto& c : chords)
+            QTest::sendKeyEvent(QTest::Click, w.editor(), c.key, QString::fromLatin1(c.text),
+                                c.modifiers);
+        QCOMPARE(w.editorOps().text(), u"<p>x</p>"_s);
+        QVERIFY(!w.editorOps().modified());
+        QVERIFY(!QApplication::activePopupWidget()); // and no menu opened for them
+    }
+    // Plain and AltGr characters are still typed, and Ctrl commands still work.
+    QTest::sendKeyEvent(QTest::Click, w.editor(), Qt::Key_Q, u"q"_s, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, w.editor(), Qt::Key_At, u"@"_s, Qt::GroupSwitchModifier);
+    QCOMPARE(w.editorOps().text(), u"<p>x</p>q@"_s);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w.editorOps().text() != u"<p>x</p>q@"_s);
 }
 
 void TestMainWindow::findAndReplaceLeaveTheTextAlone() {

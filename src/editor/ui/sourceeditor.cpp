@@ -488,7 +488,22 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const long lengthBefore = SendScintilla(SCI_GETLENGTH);
-    QsciScintilla::keyPressEvent(event);
+    // A chord with Alt, Ctrl or Meta is a command or nothing: the editing component
+    // would type the letter of one that no menu, button or key binding owns (an Alt
+    // meant for a dialog that just closed). AltGr characters come without these
+    // modifiers and are still typed.
+    constexpr Qt::KeyboardModifiers chord =
+        Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+    if ((event->modifiers() & chord) && !event->text().isEmpty()) {
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), event->count());
+        command.setAccepted(false);
+        QsciScintilla::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
+    } else {
+        QsciScintilla::keyPressEvent(event);
+    }
     // Typing or deleting inside the word narrows or widens the list; moving
     // within the list (arrows, pages) leaves it alone.
     if (completionActive() && (SendScintilla(SCI_GETCURRENTPOS) != caretBefore ||
