@@ -467,6 +467,9 @@ bool formCloseQuery(CommandContext& ctx) {
 
 void showFileFromMultiReplace(CommandContext& ctx, const QString& path) {
     fileSave(ctx);
+    // A save that failed, was cancelled or was refused leaves the changes only in the
+    // editor: opening the other file now would throw them away for good.
+    if (ctx.editor.textLength() > 0 && ctx.editor.modified()) return;
     performFileOpen(ctx, path);
 }
 

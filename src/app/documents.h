@@ -54,7 +54,8 @@ Highlighter highlighterForPath(const QString& path);
 QString backupFileName(const QString& path);
 
 // The multi-file search window's hand-over to the open document.
-// "Show file" of the window: the main window's Save, then the file opened.
+// "Show file" of the window: the main window's Save, then the file opened, unless
+// changes are still unsaved after it (the Save failed or was cancelled).
 void showFileFromMultiReplace(CommandContext& ctx, const QString& path);
 // After a run changed `written` files: the open document is loaded again when it is
 // one of them; with unsaved changes only after asking (No keeps them).

@@ -677,6 +677,36 @@ TEST_F(Documents, AYesThatSavesNothingStopsThePendingCommand) {
     EXPECT_FALSE(mayDiscardDocument(c2)); // script empty: Cancel
 }
 
+TEST_F(Documents, ShowFileReplacesTheDocumentOnlyOnceItsChangesAreSaved) {
+    write(u"other.html"_qs, "other");
+    // An untitled document whose Save As is cancelled, and a file on a full disk: the
+    // typed text stays, and so does its modified mark.
+    app.fileName = msg(0);
+    editor.setText(u"typed"_qs);
+    editor.setModified(true);
+    showFileFromMultiReplace(ctx, path(u"other.html"_qs));
+    EXPECT_EQ(ui.shown().last().kind, u"save-file"_qs);
+    EXPECT_EQ(editor.text(), u"typed"_qs);
+    EXPECT_TRUE(editor.modified());
+    EXPECT_EQ(app.fileName, msg(0));
+
+    openWith(u"page.html"_qs, "original", u"changed"_qs);
+    editor.setModified(true);
+    {
+        const ScopedFileWriteCalls full(fullDisk());
+        showFileFromMultiReplace(ctx, path(u"other.html"_qs));
+    }
+    EXPECT_EQ(editor.text(), u"changed"_qs);
+    EXPECT_TRUE(editor.modified());
+    EXPECT_EQ(app.fileName, path(u"page.html"_qs));
+
+    // Once the save went through, the chosen file opens.
+    showFileFromMultiReplace(ctx, path(u"other.html"_qs));
+    EXPECT_TRUE(read(u"page.html"_qs).contains("changed"));
+    EXPECT_EQ(editor.text(), u"other"_qs);
+    EXPECT_EQ(app.fileName, path(u"other.html"_qs));
+}
+
 TEST_F(Documents, ExitAndCloseAskEachTime) {
     editor.setText(u"text"_qs);
     ui.addAnswer(Answer::No);
