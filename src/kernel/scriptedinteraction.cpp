@@ -30,10 +30,6 @@ Answer ScriptedInteraction::question(const QString& text, Buttons buttons) {
 
 bool ScriptedInteraction::runDialog(DialogModel& model) {
     m_shown.append({QStringLiteral("dialog"), model.dialogName()});
-    if (m_cancelDialogs) {
-        model.reject();
-        return false;
-    }
     bool resultSet = false;
     const QStringList results = model.resultFields();
     // DIALOGCLASS.NAME names a field of one dialog only, such as one that this
@@ -42,6 +38,9 @@ bool ScriptedInteraction::runDialog(DialogModel& model) {
     // A dialog that another one opens takes only the inputs named for it: the plain
     // names are the outer dialog's, which may have controls of the same names.
     const bool nested = m_depth > 0;
+    // Cancel is the command's own dialog's button: one that a click opens from it is
+    // answered as that click says.
+    const bool cancel = m_cancelDialogs && !nested;
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }
@@ -62,6 +61,12 @@ bool ScriptedInteraction::runDialog(DialogModel& model) {
             return false;
         }
         if (!input.click && results.contains(name)) resultSet = true;
+    }
+    // As in the window, Cancel comes after everything typed and clicked: a look-up
+    // has run, and a dialog that keeps its input after Cancel keeps it.
+    if (cancel) {
+        model.reject();
+        return false;
     }
     if (!resultSet) model.accept();
     return true;

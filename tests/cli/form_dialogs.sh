@@ -46,8 +46,9 @@ input_cases=(
     "selectbox|a word|2,4|a <select name=\"Selectbox1\" size=\"3\" onchange=\"alert(this.form.Selectbox1.options[this.form.Selectbox1.selectedIndex].value)\">\n${options}word|"
     "dropdown-list|x|1|x<select name=\"Dropbox1\" size=\"1\" onchange=\"alert(this.form.Dropbox1.options[this.form.Dropbox1.selectedIndex].value)\">\n${options}|"
     # The type and NotInput carry along a chain: Checkbox after Button keeps the button
-    # element; the menu entry after Textarea opens with the text area.
-    "button|x|0|<br /><button name=\"button1\" type=\"button\" value=\"Default text\" onclick=\"alert('Use JavaScript');\">\n<img src=\"\"  alt=\"Default text\"><br />\n</button><br />\nx|--field EditValue=q --cancel-dialog --then checkbox --field ComboBoxType=#3"
+    # element, and the value typed before Cancel, as the window keeps it; the menu entry
+    # after Textarea opens with the text area.
+    "button|x|0|<br /><button name=\"button1\" type=\"button\" value=\"q\" onclick=\"alert('Use JavaScript');\">\n<img src=\"\"  alt=\"q\"><br />\n</button><br />\nx|--field EditValue=q --cancel-dialog --then checkbox --field ComboBoxType=#3"
     "textarea|x|0|<br /><textarea name=\"textarea1\" cols=\"50\" rows=\"5\" wrap=\"hard\">Default text</textarea><br />\nx|--cancel-dialog --then inputbox"
     "input-text|x|0|<br /><input name=\"button1\" type=\"button\" value=\"Default text\" onclick=\"alert('Use JavaScript');\" />\nx|--field ComboBoxType=#3"
     "object|a word|2,4|a ${object}word|"
@@ -55,6 +56,7 @@ input_cases=(
     "object|x|0|${data}x|--field ComboBox1=Data --field ComboBox2=text/html --field EditBorder=1 --field EditMap= --field EditPName=n --field EditPValue=v --click ButtonAdd"
     "object|x|0|\n<object classid=\"a\" width=\"300\" height=\"300\">\n</object>\nx|--field ComboBox1=#3 --field EditName= --click Button1 --field EditClass=a"
     "object|x|0|x|--cancel-dialog"
+    "object|x|0|\n<object width=\"120\" height=\"300\">\n</object>\nx|--field EditWidth=120 --field ComboBox1=#2 --cancel-dialog --then object"
 )
 
 check() {

@@ -98,6 +98,11 @@ expect_json "$doc" .clipboard '.a{b:c}' div --field Edit1=a --click Edit1Lookup
 expect_json "$doc" .clipboard '' div --field Edit2=a --click Edit2Lookup
 expect_json "$doc" '.messages[0]' 'Style not found in document. Check external CSS file(s).' \
     div --field Edit2=a --click Edit2Lookup
+# Cancel comes after the look-ups, as in the window.
+expect_json "$doc" .clipboard '.a{b:c}' div --field Edit1=a --click Edit1Lookup --cancel-dialog
+expect_json "$doc" '.messages[0]' 'Style not found in document. Check external CSS file(s).' \
+    div --field Edit2=a --click Edit2Lookup --cancel-dialog
+expect "$doc" 0 "$doc" div --field Edit1=a --click Edit1Lookup --cancel-dialog
 expect_json "$doc" '.messages[0]' 'Style im Dokument nicht gefunden. Prüfen Sie externe CSS Datei(en).' \
     div --field Edit2=a --click Edit2Lookup --lang de
 expect_json '<p>x</p>' .clipboard '' span --click Edit1Lookup
