@@ -55,6 +55,8 @@ run)
   grep -q 'width:3px; height:2px' <<<"$image" || fail "the installed brelto-cli did not measure a picture: $image"
   manual=$(gzip -dc "$prefix/share/man/man1/brelto-cli.1.gz") || fail "man page is no gzip file"
   grep -q '^\.TH BRELTO-CLI 1' <<<"$manual" || fail "man page"
+  grep -q '^SPDX-License-Identifier: GPL-3.0-or-later$' "$prefix/share/doc/brelto/copyright" ||
+    fail "the licence is not stated in share/doc/brelto/copyright"
   if $has_ui; then
     for f in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
              share/icons/hicolor/scalable/apps/brelto.svg; do

@@ -231,6 +231,8 @@ void TestHelp::aboutBoxShowsTheVersionAndLeadsToTheHelp() {
             QVERIFY(box);
             QCOMPARE(box->versionLabel()->text(), u"Version "_s + GetFileVersionText());
             QCOMPARE(box->windowTitle(), language == kGerman ? u"Info"_s : u"About"_s);
+            const auto* licence = box->findChild<QLabel*>(u"LabelLicence"_s);
+            QVERIFY(licence && licence->text().contains(u"GNU General Public License, "_s));
             saveShot(box, u"about-box-"_s + helpLanguageFolder(language));
             QTest::mouseClick(box->documentationLink(), Qt::LeftButton);
             QVERIFY(help() && help()->isVisible());

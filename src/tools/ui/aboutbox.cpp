@@ -35,6 +35,9 @@ AboutBox::AboutBox(QWidget* parent, std::function<void()> openContents)
     m_description = new QLabel(this);
     m_description->setObjectName(QStringLiteral("Label6"));
     m_description->setWordWrap(true);
+    m_licence = new QLabel(this);
+    m_licence->setObjectName(QStringLiteral("LabelLicence"));
+    m_licence->setWordWrap(true);
     m_link = new QLabel(this);
     m_link->setObjectName(QStringLiteral("Label5"));
     m_link->setCursor(Qt::PointingHandCursor);
@@ -51,6 +54,7 @@ AboutBox::AboutBox(QWidget* parent, std::function<void()> openContents)
     texts->addWidget(m_release);
     texts->addSpacing(8);
     texts->addWidget(m_description);
+    texts->addWidget(m_licence);
     texts->addWidget(m_link);
     auto* top = new QHBoxLayout;
     top->addWidget(m_icon, 0, Qt::AlignTop);
@@ -73,6 +77,10 @@ void AboutBox::setLanguage(int language) {
                            .arg(QStringLiteral(QT_VERSION_STR)));
     m_description->setText(t(u"Ein Editor für HTML- und XHTML-Quelltext.",
                              u"An editor for HTML and XHTML source text."));
+    m_licence->setText(t(u"Freie Software unter der GNU General Public License, Version 3 oder "
+                         u"später; ohne jede Gewährleistung.",
+                         u"Free software under the GNU General Public License, version 3 or "
+                         u"later; without any warranty."));
     m_link->setText(QStringLiteral("<a href=\"help:contents\">") +
                     t(u"Hilfe und Dokumentation", u"Help and documentation") +
                     QStringLiteral("</a>"));

@@ -34,6 +34,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_version = nullptr;
     QLabel* m_release = nullptr;
+    QLabel* m_licence = nullptr;
     QLabel* m_description = nullptr;
     QLabel* m_link = nullptr;
     QPushButton* m_ok = nullptr;
