@@ -1,6 +1,7 @@
 // Writes the help's command reference for both languages from the command table,
 // so the reference always describes the program it is built with.
 
+#include "app/commands.h"
 #include "kernel/language.h"
 #include "tools/commandreference.h"
 #include "tools/help.h"
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
         const QString path = dir + QStringLiteral("/commands.html");
         QFile file(path);
         if (!QDir().mkpath(dir) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(brelto::commandReferenceHtml(language).toUtf8()) < 0 || !file.flush()) {
+            file.write(brelto::commandReferenceHtml(brelto::commandTable(), language).toUtf8()) <
+                0 ||
+            !file.flush()) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
                          qPrintable(file.errorString()));
             return 1;

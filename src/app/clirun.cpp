@@ -1,5 +1,7 @@
 #include "app/clirun.h"
 
+#include "app/commands.h"
+
 #include "app/documents.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"

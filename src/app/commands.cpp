@@ -1,4 +1,4 @@
-#include "kernel/commands.h"
+#include "app/commands.h"
 
 #include "app/documents.h"
 #include "app/recentfiles.h"

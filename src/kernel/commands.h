@@ -47,9 +47,6 @@ struct CommandDef {
     DialogNames dialogs = nullptr;
 };
 
-const std::vector<CommandDef>& commandTable();
-const CommandDef* findCommand(const QString& id);
-const CommandDef* findCliCommand(const QString& cliName);
 QString captionOf(const CommandDef& command, int language);
 QString hintOf(const CommandDef& command, int language);
 

@@ -63,7 +63,7 @@ QString shortcutText(const char* shortcut, int language) {
 
 } // namespace
 
-QString commandReferenceHtml(int language) {
+QString commandReferenceHtml(const std::vector<CommandDef>& table, int language) {
     const Tr2 t{language};
     QString html;
     html += QStringLiteral("<!DOCTYPE html>\n<html lang=\"") +
@@ -84,7 +84,7 @@ QString commandReferenceHtml(int language) {
             t(u"Taste", u"Shortcut") + QStringLiteral("</th><th>") +
             t(u"Werkzeugleiste", u"Toolbar") + QStringLiteral("</th><th>") +
             t(u"Hinweis", u"Hint") + QStringLiteral("</th></tr>\n");
-    for (const CommandDef& command : commandTable()) {
+    for (const CommandDef& command : table) {
         const QString caption = plainCaption(captionOf(command, language)).simplified();
         const QString hint = hintOf(command, language).trimmed();
         html += QStringLiteral("<tr id=\"") + QString::fromLatin1(command.id) +

@@ -1,3 +1,4 @@
+#include "app/commands.h"
 #include "app/recentfiles.h"
 
 #include "../settings/tempconfig.h"

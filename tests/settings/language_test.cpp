@@ -1,8 +1,8 @@
 #include "lang/languagechoice.h"
 
+#include "app/commands.h"
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
-#include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
 
 #include <gtest/gtest.h>

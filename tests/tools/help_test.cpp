@@ -1,8 +1,8 @@
 #include "tools/help.h"
 
+#include "app/commands.h"
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
-#include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
 #include "tools/commandreference.h"
 #include "tools/updater.h"
@@ -59,7 +59,8 @@ TEST(Help, TheBuildsHelpHoldsEveryPageInBothLanguages) {
         }
         EXPECT_TRUE(index.contains(u"href=\"commands.html\""_qs));
         // The reference was written from this build's command table.
-        EXPECT_EQ(readUtf8(folder.filePath(u"commands.html"_qs)), commandReferenceHtml(language));
+        EXPECT_EQ(readUtf8(folder.filePath(u"commands.html"_qs)),
+                  commandReferenceHtml(commandTable(), language));
     }
 }
 
@@ -77,8 +78,8 @@ TEST(Help, InstalledHelpComesBeforeTheBuildsCopy) {
 }
 
 TEST(Help, CommandReferenceListsEveryCommandInItsLanguage) {
-    const QString german = commandReferenceHtml(kGerman);
-    const QString english = commandReferenceHtml(kEnglish);
+    const QString german = commandReferenceHtml(commandTable(), kGerman);
+    const QString english = commandReferenceHtml(commandTable(), kEnglish);
     for (const CommandDef& command : commandTable()) {
         const QString row = u"<tr id=\""_qs + QString::fromLatin1(command.id) + u'"';
         EXPECT_TRUE(german.contains(row) && english.contains(row)) << command.id;

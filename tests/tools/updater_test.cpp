@@ -1,9 +1,9 @@
 #include "tools/updater.h"
 
 #include "../settings/tempconfig.h"
+#include "app/commands.h"
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
-#include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
 #include "lang/messages.h"
 #include "tools/launcher.h"

@@ -4,13 +4,13 @@
 
 #include "forms/ui/formviews.h"
 
+#include "app/commands.h"
 #include "app/ui/mainwindow.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
 #include "forms/formdialogs.h"
 #include "forms/objectdialog.h"
 #include "kernel/appstate.h"
-#include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/ui/icons.h"
 

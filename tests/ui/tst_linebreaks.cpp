@@ -2,12 +2,12 @@
 // LF file: the editor ends with what the in-memory editor gets, one Undo brings the
 // page back, and a saved result keeps the file's LF line ends.
 
+#include "app/commands.h"
 #include "app/ui/mainwindow.h"
 #include "convert/linebreaks.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
-#include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/ui/icons.h"
 

@@ -1,3 +1,4 @@
+#include "app/commands.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/widgetinteraction.h"
 #include "dialogs/doctype.h"
@@ -6,7 +7,6 @@
 #include "editor/ui/finddialog.h"
 #include "editor/ui/sourceeditor.h"
 #include "filesearch/ui/formfiles.h"
-#include "kernel/commands.h"
 #include "kernel/highlighter.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/ui/icons.h"

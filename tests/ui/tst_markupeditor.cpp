@@ -1,10 +1,10 @@
 // The markup commands in the window's editor: the same text as in brelto-cli's
 // in-memory editor, and one undo takes each back.
+#include "app/commands.h"
 #include "editor/textbuffer.h"
 #include "editor/ui/scintillaops.h"
 #include "editor/ui/sourceeditor.h"
 #include "kernel/appstate.h"
-#include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
 #include "markup/windowcontrols.h"
 

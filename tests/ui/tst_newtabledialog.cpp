@@ -4,11 +4,11 @@
 
 #include "tables/ui/newtabledialog.h"
 
+#include "app/commands.h"
 #include "app/ui/mainwindow.h"
 #include "editor/editorops.h"
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
-#include "kernel/commands.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/ui/icons.h"
 #include "tables/newtable.h"

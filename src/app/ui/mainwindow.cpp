@@ -1,5 +1,7 @@
 #include "app/ui/mainwindow.h"
 
+#include "app/commands.h"
+
 #include "app/diskchange.h"
 #include "app/documents.h"
 #include "app/recentfiles.h"
