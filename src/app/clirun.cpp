@@ -10,6 +10,7 @@
 #include "kernel/appstate.h"
 #include "kernel/dialogmodel.h"
 #include "kernel/mappedfile.h"
+#include "kernel/nativepath.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/sizelimit.h"
 #include "kernel/textfile.h"
@@ -108,16 +109,26 @@ std::optional<Document> readDocument(const Options& options, const StdinReader& 
     return Document{r.text, r.format};
 }
 
-QByteArray messagesToStderr(const QStringList& messages) {
+// `native`: file names in the messages go out as their own bytes, also where they are
+// not UTF-8 (see kernel/nativepath.h).
+QByteArray messagesToStderr(const QStringList& messages, bool native = false) {
     QByteArray out;
     for (QString m : messages) {
         // One message a line: a message's own line breaks become blanks.
         m.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         m.replace(u'\n', u' ');
         m.replace(u'\r', u' ');
-        out += line(m);
+        out += native ? nativePath(m) + '\n' : line(m);
     }
     return out;
+}
+
+// A name that is not UTF-8 in JSON, which holds text only: each byte that is not part of
+// a character shows as U+FFFD.
+QString forJson(QString text) {
+    for (QChar& c : text)
+        if (c.isLowSurrogate() && c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) c = QChar(0xFFFD);
+    return text;
 }
 
 QString encodingName(Encoding e) {
@@ -175,7 +186,8 @@ Outcome runSearchText(const Options& options, const StdinReader& readStdin) {
     return searchTextOutcome(options, result);
 }
 // multi-replace: the window's fields and "Start" over the files and folders named.
-Outcome runMultiReplace(const QStringList& args, const OutputWriter& writeOut) {
+Outcome runMultiReplace(const QStringList& args, const OutputWriter& writeOut,
+                        const std::atomic_bool* interrupt) {
     filesearch::FilesSession session;
     filesearch::CollectOptions collect;
     QStringList paths;
@@ -241,7 +253,7 @@ Outcome runMultiReplace(const QStringList& args, const OutputWriter& writeOut) {
     // The file chooser accepts only what exists; a folder stands for its files.
     for (const QString& p : paths) {
         struct stat st {};
-        if (::stat(QFile::encodeName(p).constData(), &st) != 0 ||
+        if (::stat(nativePath(p).constData(), &st) != 0 ||
             !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
             return inputError(
                 QStringLiteral("%1 does not exist or is not a regular file or folder; nothing "
@@ -253,6 +265,7 @@ Outcome runMultiReplace(const QStringList& args, const OutputWriter& writeOut) {
     QStringList messages = files.messages;
 
     filesearch::StartHooks hooks;
+    hooks.cancel = interrupt;
     QByteArray diffText;
     if (diff) {
         session.checkSearch = false;
@@ -267,21 +280,26 @@ Outcome runMultiReplace(const QStringList& args, const OutputWriter& writeOut) {
         };
     }
     messages += session.start(hooks);
-    if (diff) return {kExitOk, diffText, messagesToStderr(messages)};
+    // A run that left work undone must not pass for a finished one in a script.
+    const int exitCode = session.incomplete ? kExitIncomplete : kExitOk;
+    if (diff) return {exitCode, diffText, messagesToStderr(messages, true)};
 
     const auto names = [](const QList<filesearch::ListItem>& items) {
         QJsonArray a;
         for (const filesearch::ListItem& item : items)
-            a.append(item.name);
+            a.append(forJson(item.name));
         return a;
     };
+    QJsonArray texts;
+    for (const QString& m : std::as_const(messages))
+        texts.append(forJson(m));
     const QJsonObject o{
         {QStringLiteral("matchCount"), session.matchCount},
         {QStringLiteral("resultList"), names(session.resultList)},
         {QStringLiteral("searchList"), names(session.searchList)},
-        {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
+        {QStringLiteral("messages"), texts},
     };
-    return {kExitOk, QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n', {}};
+    return {exitCode, QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n', {}};
 }
 
 } // namespace
@@ -313,7 +331,11 @@ FILE                    the document, read as Open reads a file; "-" or none: st
 --in-place              write the result back to FILE, in its encoding, atomically; a result
                         equal to the document leaves FILE untouched
 default output          the resulting text as UTF-8 on standard output, messages on standard error
-exit status             0 done; 2 usage or input error (a clear message, nothing written); 3 unanswered question
+exit status             0 done; 2 usage or input error (a clear message, nothing written); 3 unanswered question;
+                        4 multi-replace did not finish: a file could not be read or written (the
+                        run stops there), a regular expression hit its backtracking limit in a
+                        file (that file is passed over), or a signal stopped the run; its
+                        messages name the files done and the ones left as they were
 options                 also written --name=value (so --limit=-5 works)
 
 search-text prints the result of SearchText: the position (from 1) of the first
@@ -327,9 +349,15 @@ the files of the folders named (recursively, hidden folders passed over; --inclu
 *.js *.xml *.txt). Fields: EditSearch, EditReplace, CheckBoxCase, CheckBoxWord,
 CheckBoxSearch (default true: search only), CheckBoxAll, CheckBoxRegex (true|false).
 A file with a replacement is written once, atomically, in its own encoding and line
-ends; other files are not written. It prints {"matchCount", "resultList",
-"searchList", "messages"}; with --diff it prints, without writing anything, what a
-replace would change as a unified diff (messages on standard error).
+ends; other files are not written. A file reached by several names (a symbolic or hard
+link, a path given twice) is searched and written once and listed under the first name.
+It prints {"matchCount", "resultList", "searchList", "messages"}; with --diff it prints,
+without writing anything, what a replace would change as a unified diff of each file's
+own bytes, which patch -p0 applies (messages on standard error). SIGTERM, SIGHUP and
+SIGINT stop the run before its next file: every file holds its old or its new bytes, no
+temporary file is left, and brelto-cli then ends by that signal. A run killed beyond
+catching (kill -9) leaves hidden temporary files ".NAME.brelto-PID.XXXXXXXX.tmp"; the
+next run over that folder removes those whose process is gone, and says so.
 
 list-commands prints the document commands, one a line: name, a tab, the caption.
 
@@ -645,9 +673,9 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
 }
 
 Outcome run(const QStringList& args, const StdinReader& readStdin, const StateSetup& setup,
-            const OutputWriter& writeOut) {
+            const OutputWriter& writeOut, const std::atomic_bool* interrupt) {
     if (!args.isEmpty() && args.front() == u"multi-replace")
-        return runMultiReplace(args.mid(1), writeOut);
+        return runMultiReplace(args.mid(1), writeOut, interrupt);
     const Parsed parsed = parseArguments(args);
     if (parsed.help) return {kExitOk, helpText().toUtf8(), {}};
     if (!parsed.error.isEmpty()) return usageError(parsed.error);

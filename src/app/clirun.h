@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -68,6 +69,9 @@ struct Outcome {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitUnanswered = 3;
+// multi-replace did not finish: a file could not be read, written or searched, or the
+// run was interrupted; the messages name what was done and what was not.
+inline constexpr int kExitIncomplete = 4;
 
 using StdinReader = std::function<QByteArray()>;
 // Called on the run's application state before the first command: where the program
@@ -78,9 +82,10 @@ using StateSetup = std::function<void(AppState&)>;
 // without one it is gathered in Outcome::out.
 using OutputWriter = std::function<void(QByteArrayView)>;
 
-// The whole program: parse, dispatch, read, run, write.
+// The whole program: parse, dispatch, read, run, write. `interrupt`, once true, stops a
+// multi-replace before its next file, as the window's Cancel does (a signal sets it).
 Outcome run(const QStringList& args, const StdinReader& readStdin, const StateSetup& setup = {},
-            const OutputWriter& writeOut = {});
+            const OutputWriter& writeOut = {}, const std::atomic_bool* interrupt = nullptr);
 // A document command with its handler, after its name was looked up; separate so that
 // tests can run handlers of their own through the same path.
 Outcome runDocumentCommand(Handler handler, const Options& options, const StdinReader& readStdin,

@@ -1,6 +1,7 @@
 #include "filesearch/filecollect.h"
 
 #include "filesearch/filestexts.h"
+#include "kernel/nativepath.h"
 
 #include <QFile>
 
@@ -93,7 +94,7 @@ struct Walker {
             out.messages << texts::folderLoop(language) + dir;
             return;
         }
-        const QByteArray native = QFile::encodeName(dir);
+        const QByteArray native = nativePath(dir);
         DIR* d = ::opendir(native.constData());
         if (!d) {
             out.messages << texts::folderUnreadable(language) + dir;
@@ -109,12 +110,12 @@ struct Walker {
         std::sort(entries.begin(), entries.end());
         // A name decoded after its folder's path decodes as the two together would: the
         // slash between them ends any sequence of bytes.
-        const QString prefix = QFile::decodeName(native + '/');
+        const QString prefix = pathFromNative(native + '/');
         for (const auto& [name, type] : entries) {
             // The entry's type spares a look at every plain file; folders are looked at
             // for loops, links and unknown types for what they lead to.
             if (type == DT_REG) {
-                if (matches(name.constData())) add(prefix + QFile::decodeName(name));
+                if (matches(name.constData())) add(prefix + pathFromNative(name));
                 continue;
             }
             const QByteArray full = native + '/' + name;
@@ -129,10 +130,10 @@ struct Walker {
             }
             if (S_ISDIR(st.st_mode)) {
                 if (name.startsWith('.')) continue;
-                walk(QFile::decodeName(full), st);
+                walk(pathFromNative(full), st);
             } else if (matches(name.constData())) {
                 if (S_ISREG(st.st_mode))
-                    add(QFile::decodeName(full));
+                    add(pathFromNative(full));
                 else
                     ++out.special;
             }
@@ -169,7 +170,7 @@ Collected collectFiles(const QStringList& paths, const CollectOptions& options, 
     w.setPatterns(options.patterns);
     for (const QString& path : paths) {
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::stat(nativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
             QString dir = path;
             while (dir.size() > 1 && dir.endsWith(u'/'))
                 dir.chop(1);

@@ -49,6 +49,7 @@ SearchOptions FilesSession::options() const {
 
 QStringList FilesSession::start(const StartHooks& hooks) {
     QStringList messages;
+    incomplete = false;
     // A preview leaves the lists and counters as they are; it and its application work
     // on every loaded file, whichever list shows it.
     const bool preview = hooks.dryRun;
@@ -85,12 +86,22 @@ QStringList FilesSession::start(const StartHooks& hooks) {
             return messages;
         }
     }
+    sweepOrphans(messages);
     QList<ListItem> matched;
     qsizetype done = 0;
     QStringList written;
+    QHash<QString, int> otherNames; // files the run took under an earlier name
+    qsizetype reached = 0;          // loaded files up to the last one reported
+    qsizetype named = 0;            // files with a message of their own
     request.onFile = [&](const FileReport& r, qsizetype d, qsizetype total) {
         done = d;
+        while (reached < loaded.size() && loaded[reached] != r.path)
+            ++reached;
+        if (reached < loaded.size()) ++reached;
+        if (r.problem == Problem::TooComplex) incomplete = true;
+        if (!r.sameAs.isEmpty()) ++otherNames[r.path];
         if (r.problem != Problem::None) {
+            ++named;
             messages << problemMessage(r, language);
             if (r.stopsRun) messages << texts::runStopped(language);
         }
@@ -101,14 +112,34 @@ QStringList FilesSession::start(const StartHooks& hooks) {
     };
     const RunResult result = runFiles(request);
     if (result.cancelled) messages << texts::cancelled(language, done, loaded.size());
+    for (const QString& name : result.notRejoined)
+        messages << texts::linkNotRejoined(language) + name;
+    if (!result.notRejoined.isEmpty()) incomplete = true;
+    if (result.cancelled || result.stopped) {
+        incomplete = true;
+        // What was done and what was not: the files named above kept their old bytes,
+        // and the ones the run never reached are counted, with the first of them.
+        qsizetype notReached = 0;
+        QString firstNotReached;
+        for (qsizetype i = reached; i < loaded.size(); ++i) {
+            if (hooks.selection && !hooks.selection->contains(loaded[i])) continue;
+            if (notReached++ == 0) firstNotReached = loaded[i];
+        }
+        messages << (request.dryRun ? texts::unfinishedDry(language, notReached, firstNotReached)
+                                    : texts::unfinished(language, result.filesWritten, named,
+                                                        notReached, firstNotReached));
+    }
     if (preview) return messages;
     matchCount = result.matchCount;
-    // Each matched file leaves the search list once: its first entry with that path.
+    // Each matched file leaves the search list once: its first entry with that path. A
+    // file's other names leave it too: the file is listed once, under its first name.
     QHash<QString, int> leaving;
     for (const ListItem& item : matched) {
         resultList.append(item);
         ++leaving[item.path];
     }
+    for (auto it = otherNames.cbegin(); it != otherNames.cend(); ++it)
+        leaving[it.key()] += it.value();
     if (!leaving.isEmpty()) {
         QList<ListItem> kept;
         kept.reserve(searchList.size());
@@ -127,6 +158,25 @@ QStringList FilesSession::start(const StartHooks& hooks) {
     }
     matchField = QString::number(matchCount);
     return messages;
+}
+
+void FilesSession::sweepOrphans(QStringList& messages) const {
+    QStringList folders;
+    QSet<QString> seen;
+    for (const QString& path : loaded) {
+        const QString folder = path.left(path.lastIndexOf(u'/') + 1);
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            folders << (folder.isEmpty() ? QStringLiteral(".") : folder);
+        }
+    }
+    BatchSweep sweep = sweepBatchTemporaries(folders);
+    sweep.removed.sort();
+    sweep.leftAlone.sort();
+    if (!sweep.removed.isEmpty())
+        messages << texts::orphansRemoved(language) + u'\n' + sweep.removed.join(u'\n');
+    if (!sweep.leftAlone.isEmpty())
+        messages << texts::orphansLeftAlone(language) + u'\n' + sweep.leftAlone.join(u'\n');
 }
 
 void FilesSession::removeFromSearchList(const QList<int>& rows) {

@@ -66,6 +66,10 @@ public:
 
     // "Start". Returns the messages shown, in order.
     QStringList start(const StartHooks& hooks = StartHooks());
+    // Whether the last start left work undone: it stopped at a file that could not be
+    // read or written, was cancelled, or could not search a file (its messages say
+    // which files were done and which not).
+    bool incomplete = false;
     // The options of the fields.
     SearchOptions options() const;
 
@@ -82,6 +86,10 @@ public:
     QStringList lastWritten;
 
     static QString namePart(const QString& path);
+
+private:
+    // Removes the temporary files a killed run left beside the loaded files, and says so.
+    void sweepOrphans(QStringList& messages) const;
 };
 
 } // namespace brelto::filesearch

@@ -79,12 +79,14 @@ QString changedSincePreview(int l) {
                               "unverändert: "),
                QStringLiteral("The file changed since the preview and was left as it was: "));
 }
-QString loadedTwice(int l) {
+QString tooComplex(int l) {
     return tr2(l,
-               QStringLiteral("Die Datei ist mehrfach geladen; ihre Änderungen werden einmal "
-                              "gezeigt und ausgeführt: "),
-               QStringLiteral("The file is loaded more than once; its changes are shown and "
-                              "made once: "));
+               QStringLiteral("Der reguläre Ausdruck ist in dieser Datei an die Grenze der "
+                              "Rückverfolgung gestoßen, ihre Treffer sind unbekannt; die Datei "
+                              "wurde weder gezählt noch geändert: "),
+               QStringLiteral("The regular expression hit the engine's backtracking limit in "
+                              "this file, so its matches are unknown; the file was neither "
+                              "counted nor changed: "));
 }
 
 QString runStopped(int l) {
@@ -98,6 +100,55 @@ QString cancelled(int l, qsizetype done, qsizetype total) {
                QStringLiteral("Cancelled after %1 of %2 files."))
         .arg(done)
         .arg(total);
+}
+QString unfinished(int l, qsizetype written, qsizetype named, qsizetype notReached,
+                   const QString& first) {
+    QString text = tr2(l,
+                       QStringLiteral("Der Lauf ist nicht fertig geworden: %1 Dateien wurden "
+                                      "geschrieben; unverändert blieben %2 oben genannte Dateien "
+                                      "und %3 Dateien, die der Lauf nicht mehr erreicht hat"),
+                       QStringLiteral("The run did not finish: %1 files were written; left as "
+                                      "they were: %2 files named above and %3 files the run did "
+                                      "not reach"))
+                       .arg(written)
+                       .arg(named)
+                       .arg(notReached);
+    if (!first.isEmpty())
+        text += tr2(l, QStringLiteral(", ab %1"), QStringLiteral(", from %1 on")).arg(first);
+    return text + u'.';
+}
+QString unfinishedDry(int l, qsizetype notReached, const QString& first) {
+    QString text = tr2(l,
+                       QStringLiteral("Der Lauf ist nicht fertig geworden: %1 Dateien hat er "
+                                      "nicht mehr erreicht"),
+                       QStringLiteral("The run did not finish: it did not reach %1 files"))
+                       .arg(notReached);
+    if (!first.isEmpty())
+        text += tr2(l, QStringLiteral(", ab %1"), QStringLiteral(", from %1 on")).arg(first);
+    return text + u'.';
+}
+QString linkNotRejoined(int l) {
+    return tr2(l,
+               QStringLiteral("Dieser zweite Name (harte Verknüpfung) einer geänderten Datei "
+                              "konnte nicht auf den neuen Inhalt gesetzt werden und zeigt noch "
+                              "den alten: "),
+               QStringLiteral("This other name (hard link) of a changed file could not be put "
+                              "on its new content and still shows the old: "));
+}
+QString orphansRemoved(int l) {
+    return tr2(l,
+               QStringLiteral("Temporäre Dateien eines abgebrochenen Laufs entfernt (die Dateien "
+                              "daneben waren nicht betroffen):"),
+               QStringLiteral("Removed the temporary files an interrupted run left (the files "
+                              "beside them were not affected):"));
+}
+QString orphansLeftAlone(int l) {
+    return tr2(l,
+               QStringLiteral("Temporäre Dateien, die ein abgebrochener Lauf hinterlassen haben "
+                              "kann, bleiben, weil ein laufendes Programm die Prozessnummer in "
+                              "ihrem Namen hat:"),
+               QStringLiteral("Temporary files an interrupted run may have left were kept, since "
+                              "a running program has the process id in their name:"));
 }
 QString badPattern(int l, const QString& why) {
     return tr2(l, QStringLiteral("Ungültiger regulärer Ausdruck: "),

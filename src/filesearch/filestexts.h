@@ -25,11 +25,18 @@ QString readOnly(int language);
 QString leftAsItWas(int language);
 QString mayBeDamaged(int language);
 QString changedSincePreview(int language);
-QString loadedTwice(int language);
+QString tooComplex(int language);
 
 // Run-wide messages.
 QString runStopped(int language); // followed by nothing: the earlier files stay done
 QString cancelled(int language, qsizetype done, qsizetype total);
+// What a run that stopped or was cancelled did and did not do.
+QString unfinished(int language, qsizetype written, qsizetype named, qsizetype notReached,
+                   const QString& first);
+QString unfinishedDry(int language, qsizetype notReached, const QString& first);
+QString linkNotRejoined(int language);  // followed by the path
+QString orphansRemoved(int language);   // followed by the paths, one a line
+QString orphansLeftAlone(int language); // followed by the paths, one a line
 QString badPattern(int language, const QString& why);
 QString folderUnreadable(int language); // followed by the folder
 QString folderLoop(int language);       // followed by the folder

@@ -4,6 +4,7 @@
 #include "filesearch/filestexts.h"
 #include "filesearch/findintext.h"
 #include "kernel/bytefinder.h"
+#include "kernel/nativepath.h"
 #include "kernel/utf8scan.h"
 #include "lang/messages.h"
 
@@ -20,8 +21,8 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
-#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -189,7 +190,7 @@ ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
                           qint64 maxSize = kMaxFileSize, QByteArray reuse = {}) {
     ReadOutcome r;
     r.bytes = std::move(reuse); // room left by an earlier file
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nativePath(path);
     const auto fail = [&r](Problem p, int e) {
         r.problem = p;
         if (e) r.detail = qt_error_string(e);
@@ -223,11 +224,10 @@ ReadOutcome readFileBytes(const QString& path, bool knownRegular = false,
 }
 
 // Reads a file that a folder listing just showed as regular, for a run that only
-// searches: such a run writes nothing and needs no file's identity, so the file is not
-// looked at before reading unless it fills the room of the first read (then its kind
-// and size are checked, so that a device swapped in since is not read on and a large
-// file is refused unread). O_NONBLOCK keeps a FIFO swapped in from blocking; it reads
-// as empty. `room` is where an earlier file was read.
+// searches: the file is not looked at before reading unless it fills the room of the
+// first read (then its kind and size are checked, so that a device swapped in since is
+// not read on and a large file is refused unread); only its identity is taken. O_NONBLOCK keeps a
+// FIFO swapped in from blocking; it reads as empty. `room` is where an earlier file was read.
 ReadOutcome readListedForSearch(const QString& path, qint64 maxSize, QByteArray room) {
     constexpr qsizetype kFirstRead = qsizetype(64) * 1024;
     ReadOutcome r;
@@ -240,8 +240,11 @@ ReadOutcome readListedForSearch(const QString& path, qint64 maxSize, QByteArray 
     };
     const Problem tooLarge = maxSize < kMaxFileSize ? Problem::TooLargeInFolder : Problem::TooLarge;
     const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return fail(problemForErrno(errno), errno);
+    // Which file it is, whatever the name: a file reached by two names is searched once.
+    struct stat id {};
+    if (::fstat(fd, &id) == 0) r.file = {id.st_dev, id.st_ino};
     r.bytes.resize(std::max(kFirstRead, r.bytes.capacity()));
     qsizetype got = 0;
     int error = 0;
@@ -331,47 +334,60 @@ template <class View> qsizetype lineContentEnd(View t, qsizetype pos) {
     return pos;
 }
 
-// The lines of `region` as diff lines with `prefix`; each keeps its own line end.
-template <class View, class Utf8>
-void appendDiffLines(QByteArray& out, View region, char prefix, qsizetype* count, Utf8 utf8) {
+// A diff is read by `patch`, which splits a file into lines at LF bytes and nowhere
+// else: the diff's lines are cut the same way, from the file's own bytes, whatever its
+// encoding or line ends (a lone CR stays inside its line, a UTF-16 file's line starts
+// with the byte that follows LF).
+qsizetype diffLineStart(QByteArrayView t, qsizetype pos) {
+    while (pos > 0 && t[pos - 1] != '\n')
+        --pos;
+    return pos;
+}
+
+qsizetype diffLineEnd(QByteArrayView t, qsizetype pos) {
+    const qsizetype at = pos < t.size() ? t.indexOf('\n', pos) : -1;
+    return at < 0 ? t.size() : at + 1;
+}
+
+// The lines of `region` as diff lines with `prefix`, each with its own bytes.
+void appendDiffLines(QByteArray& out, QByteArrayView region, char prefix, qsizetype* count) {
     qsizetype i = 0;
     *count = 0;
     while (i < region.size()) {
-        const qsizetype end = lineEndOf(region, i);
+        const qsizetype end = diffLineEnd(region, i);
         out.append(prefix);
-        out.append(utf8(region.sliced(i, end - i)));
-        const auto last = region[end - 1];
-        if (last != u'\n' && last != u'\r') out.append("\n\\ No newline at end of file\n");
+        out.append(region.sliced(i, end - i));
+        if (region[end - 1] != '\n') out.append("\n\\ No newline at end of file\n");
         ++*count;
         i = end;
     }
 }
 
-// The unified diff of `count` replacements in `old` (a QStringView or a QByteArrayView):
-// `edit(i)` gives the position and length of the i-th replaced match and what takes its
-// place, in order and without overlaps; `utf8` turns a piece of the text into UTF-8. Only
-// the lines that change are copied, a hunk at a time, never the whole changed text; each
-// hunk goes to `hand` as soon as it is made (the first behind the file's header).
-template <class View, class Edit, class Utf8, class Hand>
-void unifiedDiff(const QString& path, View old, qsizetype count, Edit edit, Utf8 utf8, Hand hand) {
+// The unified diff of `count` replacements in the file's bytes `old`: `edit(i)` gives the
+// byte position and length of the i-th replaced match and the bytes that take its place,
+// in order and without overlaps. Only the lines that change are copied, a hunk at a
+// time, never the whole changed file; each hunk goes to `hand` as soon as it is made (the
+// first behind the file's header, which names the file by its own bytes too).
+template <class Edit, class Hand>
+void unifiedDiff(const QString& path, QByteArrayView old, qsizetype count, Edit edit, Hand hand) {
     if (count == 0) return;
-    using Owned = std::conditional_t<std::is_same_v<View, QStringView>, QString, QByteArray>;
-    const QByteArray name = path.toUtf8();
+    const QByteArray name = nativePath(path);
     QByteArray out = "--- " + name + "\n+++ " + name + "\n";
-    LineCounter<View> oldLines(old);
+    qsizetype counted = 0; // lines before `counted` are numbered
+    qsizetype oldLine = 1;
     qsizetype delta = 0;
     for (qsizetype first = 0; first < count;) {
         const auto [pos, len, with] = edit(first);
-        const qsizetype begin = lineStartOf(old, pos);
-        qsizetype end = lineEndOf(old, pos + len);
+        const qsizetype begin = diffLineStart(old, pos);
+        qsizetype end = diffLineEnd(old, pos + len);
         qsizetype last = first + 1;
         // A replacement on a line the hunk already holds belongs to the hunk.
         for (; last < count; ++last) {
             const auto [p, l, w] = edit(last);
-            if (lineStartOf(old, p) >= end) break;
-            end = lineEndOf(old, p + l);
+            if (diffLineStart(old, p) >= end) break;
+            end = diffLineEnd(old, p + l);
         }
-        Owned now;
+        QByteArray now;
         qsizetype copied = begin;
         for (qsizetype k = first; k < last; ++k) {
             const auto [p, l, w] = edit(k);
@@ -380,11 +396,12 @@ void unifiedDiff(const QString& path, View old, qsizetype count, Edit edit, Utf8
             copied = p + l;
         }
         now.append(old.sliced(copied, end - copied));
-        const qsizetype oldLine = oldLines.lineAt(begin);
+        oldLine += old.sliced(counted, begin - counted).count('\n');
+        counted = begin;
         QByteArray body;
         qsizetype oldCount = 0, newCount = 0;
-        appendDiffLines(body, old.sliced(begin, end - begin), '-', &oldCount, utf8);
-        appendDiffLines(body, View(now), '+', &newCount, utf8);
+        appendDiffLines(body, old.sliced(begin, end - begin), '-', &oldCount);
+        appendDiffLines(body, now, '+', &newCount);
         const qsizetype newLine = oldLine + delta;
         // An empty range names the line in front of it.
         out += "@@ -" + QByteArray::number(oldCount ? oldLine : oldLine - 1) + ',' +
@@ -398,6 +415,36 @@ void unifiedDiff(const QString& path, View old, qsizetype count, Edit edit, Utf8
         first = last;
     }
 }
+
+// Byte positions in a decoded file of text positions that only go up: a match the text's
+// way found is cut from the file's own bytes for a diff.
+class ByteOfUnit {
+public:
+    ByteOfUnit(QByteArrayView body, const TextFormat& format) : body_(body), format_(format) {}
+    qsizetype at(qsizetype unit) {
+        switch (format_.encoding) {
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE:
+            return unit * 2;
+        case Encoding::Utf8:
+            for (; units_ < unit && byte_ < body_.size();) {
+                const auto c = static_cast<unsigned char>(body_[byte_]);
+                const qsizetype len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                byte_ += len;
+                units_ += len == 4 ? 2 : 1;
+            }
+            return byte_;
+        default: // Windows-1252: a byte per character
+            return unit;
+        }
+    }
+
+private:
+    QByteArrayView body_;
+    TextFormat format_;
+    qsizetype byte_ = 0;
+    qsizetype units_ = 0;
+};
 
 // A match in the bytes of a file as a preview shows it: what MatchChange holds for the
 // same match in the decoded text (`unit` is its offset there). Only the bytes around the
@@ -708,6 +755,12 @@ Matcher::TextOutcome Matcher::replaceInText(QStringView text, bool replacing, bo
             // The first call checked the whole text as UTF-16, and the text does not
             // change: checking it again for every match made a large file quadratic.
             check = QRegularExpression::DontCheckSubjectStringMatchOption;
+            // An engine error is no answer, not "no match": the backtracking or stack
+            // limit cut the search short, so what the text holds is unknown.
+            if (!match.isValid()) {
+                r.tooComplex = true;
+                break;
+            }
             if (!match.hasMatch()) break;
             const qsizetype m = match.capturedStart(0);
             const qsizetype len = match.capturedLength(0);
@@ -911,8 +964,10 @@ void searchOnly(const Matcher& matcher, const QByteArray& bytes, bool searchDeco
         } else if (raw->mixedLineEnds && hasLineBreak(matcher.options().search)) {
             out->searchProblem = Problem::MixedLineEnds;
         } else {
-            out->matches =
-                matcher.replaceInText(raw->text, false, false, nullptr, false, false).matches;
+            const Matcher::TextOutcome t =
+                matcher.replaceInText(raw->text, false, false, nullptr, false, false);
+            out->matches = t.matches;
+            if (t.tooComplex) out->searchProblem = Problem::TooComplex;
         }
     }
 }
@@ -1129,9 +1184,15 @@ RunResult runFiles(const RunRequest& request) {
         std::optional<BatchWriter::Ticket> write;
         QByteArray before;  // for undo
         QByteArray written; // digest, for undo
+        std::pair<dev_t, ino_t> file{};
     };
     std::deque<Pending> pending;
-    std::set<std::pair<dev_t, ino_t>> changedFiles; // by this run (or its preview)
+    // Every file the run took, by device and inode, with the name it was first met by.
+    std::map<std::pair<dev_t, ino_t>, QString> taken;
+    // Other names of those files, and the ones the run wrote: a write replaces the file
+    // under its first name, and its hard links are put on the new file after the run.
+    std::map<std::pair<dev_t, ino_t>, QStringList> otherNames;
+    std::map<std::pair<dev_t, ino_t>, qsizetype> writtenFiles; // to the undo entry, or -1
     BatchWriter writer;
     bool stop = false;
     bool stopReported = false;
@@ -1158,7 +1219,9 @@ RunResult runFiles(const RunRequest& request) {
                 } else {
                     p.report.written = true;
                     ++result.filesWritten;
-                    if (request.keepUndo) result.undo.append({p.report.path, p.before, p.written});
+                    writtenFiles[p.file] = request.keepUndo ? result.undo.size() : -1;
+                    if (request.keepUndo)
+                        result.undo.append({p.report.path, p.before, p.written, {}});
                 }
             }
             // Writes already staged when one failed may fail too: one file ends the run.
@@ -1229,22 +1292,17 @@ RunResult runFiles(const RunRequest& request) {
 
         const bool inFolder = visitInFolder[size_t(index)];
         ReadOutcome read = reader.take(index);
-        // A file loaded twice (by the same path or by another way to it) that the run
-        // changed the first time: a run that writes searches it again once that write is
-        // on disk, as one replacement after another would; a preview cannot show changes
-        // made on changes it did not make, so it and the run that applies it cover the
-        // file once and say so.
-        if (read.problem == Problem::None && changedFiles.count(read.file)) {
-            if (request.dryRun || request.selection) {
-                report.problem = Problem::LoadedTwice;
+        // A file is one file whatever its names (the same path twice, a symbolic or a
+        // hard link): it is searched and changed once, under the first name met, and a
+        // replacement is never made a second time in what the first one left.
+        if (read.problem == Problem::None) {
+            const auto [first, isNew] = taken.try_emplace(read.file, path);
+            if (!isNew) {
+                report.sameAs = first->second;
+                otherNames[read.file] << path;
                 finish();
                 continue;
             }
-            settle(true);
-            if (stop) break;
-            read =
-                readFileBytes(path, inFolder,
-                              inFolder ? qMin(request.folderMaxSize, kMaxFileSize) : kMaxFileSize);
         }
         if (read.problem == Problem::TooLargeInFolder) {
             report.problem = read.problem;
@@ -1335,22 +1393,11 @@ RunResult runFiles(const RunRequest& request) {
                 if (wantDiff) {
                     const QByteArrayView with = plan->replacement;
                     const qsizetype length = plan->term.size();
+                    const qsizetype mark = plan->markLength;
                     const auto edit = [&](qsizetype i) {
-                        return std::tuple{positions[i], length, with};
+                        return std::tuple{mark + positions[i], length, with};
                     };
-                    // Lines of a Windows-1252 file are shown in UTF-8, as the text's way
-                    // shows them.
-                    if (plan->utf8)
-                        unifiedDiff(
-                            path, body, positions.size(), edit,
-                            [](QByteArrayView v) { return v.toByteArray(); }, emitDiff);
-                    else
-                        unifiedDiff(
-                            path, body, positions.size(), edit,
-                            [](QByteArrayView v) {
-                                return decodeWindows1252(v.toByteArray()).toUtf8();
-                            },
-                            emitDiff);
+                    unifiedDiff(path, bytes, positions.size(), edit, emitDiff);
                 }
                 // The write walks the matches once more rather than keeping a position
                 // for each: a file of a million matches costs no memory for them.
@@ -1382,24 +1429,39 @@ RunResult runFiles(const RunRequest& request) {
                 report.problem = Problem::MixedLineEnds;
             } else {
                 // A decoded copy is all the file is needed as from here on, unless undo
-                // keeps its bytes: a large file is not held twice.
-                if (!raw->inBytes && (dry || !request.keepUndo)) read.bytes = QByteArray();
+                // keeps its bytes or a diff cuts its lines from them: a large file is not
+                // held twice.
+                if (!raw->inBytes && !wantDiff && (dry || !request.keepUndo))
+                    read.bytes = QByteArray();
                 t = matcher->replaceInText(raw->text, replacing, wantChanges, excluded, false,
                                            wantDiff || !dry);
                 report.matches = t.matches;
                 report.changes = std::move(t.changes);
                 replaced = t.replaced;
-                if (replaced > 0 && !matcher->replacementFits(raw->format)) {
+                if (t.tooComplex) {
+                    report.problem = Problem::TooComplex;
+                } else if (replaced > 0 && !matcher->replacementFits(raw->format)) {
                     report.problem = Problem::CannotEncode;
                 } else if (replaced > 0) {
                     if (wantDiff) {
+                        // The diff is of the file's own bytes, so that patch applies it:
+                        // each match is found there again, and its replacement encoded.
+                        const qsizetype mark = markOf(raw->format).size();
+                        ByteOfUnit byteOf(QByteArrayView(bytes).sliced(mark), raw->format);
+                        QList<std::tuple<qsizetype, qsizetype, QByteArray>> edits;
+                        edits.reserve(t.edits.size());
+                        bool unused = false; // the file's own text and a fitting replacement
+                        for (qsizetype i = 0; i < t.edits.size(); ++i) {
+                            const qsizetype from = byteOf.at(t.edits[i][0]);
+                            const qsizetype to = byteOf.at(t.edits[i][0] + t.edits[i][1]);
+                            edits.append({mark + from, to - from,
+                                          encodePiece(t.inserted[i], raw->format, &unused)});
+                        }
                         const auto edit = [&](qsizetype i) {
-                            return std::tuple{t.edits[i][0], t.edits[i][1],
-                                              QStringView(t.inserted[i])};
+                            const auto& [at, length, with] = edits[i];
+                            return std::tuple{at, length, QByteArrayView(with)};
                         };
-                        unifiedDiff(
-                            path, raw->text, t.edits.size(), edit,
-                            [](QStringView v) { return v.toUtf8(); }, emitDiff);
+                        unifiedDiff(path, bytes, edits.size(), edit, emitDiff);
                     }
                     if (!dry)
                         produce = [&](const AtomicWriteBatch::ByteSink& put) {
@@ -1433,7 +1495,7 @@ RunResult runFiles(const RunRequest& request) {
         if (report.matches > 0) ++result.filesMatched;
 
         if (replaced > 0 && !dry && produce) {
-            const QByteArray native = QFile::encodeName(path);
+            const QByteArray native = nativePath(path);
             BatchWriter::Ticket ticket;
             QCryptographicHash written(QCryptographicHash::Sha256);
             const auto hashed = [&](const AtomicWriteBatch::ByteSink& put) {
@@ -1458,31 +1520,43 @@ RunResult runFiles(const RunRequest& request) {
                     item.written = written.result();
                 }
                 item.write = std::move(ticket);
-                changedFiles.insert(read.file);
+                item.file = read.file;
             }
         }
-        if (dry && replaced > 0 && report.problem == Problem::None) changedFiles.insert(read.file);
         finish();
     }
     settle(true);
+    for (const auto& [file, undoIndex] : writtenFiles) {
+        const auto others = otherNames.find(file);
+        if (others == otherNames.end()) continue;
+        const QString& first = taken[file];
+        result.notRejoined += rejoinHardLinks(first, others->second, file.first, file.second);
+        if (undoIndex >= 0) result.undo[undoIndex].otherNames = others->second;
+    }
     return result;
 }
 
 UndoResult undoRun(const UndoData& undo) {
     UndoResult r;
-    // Last write first: a file written twice in the run (loaded twice) goes back a step
-    // at a time.
-    for (auto it = undo.crbegin(); it != undo.crend(); ++it) {
-        const UndoEntry& e = *it;
+    for (const UndoEntry& e : undo) {
         const ReadOutcome now = readFileBytes(e.path);
         if (now.problem != Problem::None || digestOf(now.bytes) != e.writtenDigest) {
-            r.changedSince.prepend(e.path);
+            r.changedSince << e.path;
             continue;
         }
-        if (writeFileAtomic(e.path, e.before).isEmpty())
-            r.restored.prepend(e.path);
-        else
-            r.failed.prepend(e.path);
+        // A batch of one writes as the run wrote: by the name's own bytes, and with a
+        // temporary file a later run can tell from its name if this one is killed.
+        struct stat st {};
+        const bool known = ::stat(nativePath(e.path).constData(), &st) == 0;
+        AtomicWriteBatch batch;
+        if (batch.stage(e.path, e.before).isEmpty() &&
+            batch.commit().value(0, QStringLiteral("-")).isEmpty()) {
+            r.restored << e.path;
+            if (known && !e.otherNames.isEmpty())
+                r.failed += rejoinHardLinks(e.path, e.otherNames, st.st_dev, st.st_ino);
+        } else {
+            r.failed << e.path;
+        }
     }
     return r;
 }
@@ -1521,8 +1595,8 @@ QString problemMessage(const FileReport& report, int language) {
                                                     : texts::leftAsItWas(language));
     case Problem::ChangedSincePlan:
         return texts::changedSincePreview(language) + p;
-    case Problem::LoadedTwice:
-        return texts::loadedTwice(language) + p;
+    case Problem::TooComplex:
+        return texts::tooComplex(language) + p;
     }
     return {};
 }

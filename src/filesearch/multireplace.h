@@ -43,7 +43,7 @@ enum class Problem {
     ReadOnly,         // may not be written
     WriteFailed,      // the write failed (full disk, ...); the old file is untouched
     ChangedSincePlan, // the file differs from what the preview showed
-    LoadedTwice,      // a preview, or the run applying it, already covers this file
+    TooComplex,       // the pattern hit the engine's backtracking limit: nothing is known
 };
 
 inline constexpr qsizetype kPreviewContext = 80;
@@ -65,8 +65,11 @@ struct FileReport {
     qsizetype matches = 0;
     bool written = false;
     Problem problem = Problem::None;
-    QString detail;             // the system's reason, where there is one (English)
-    bool stopsRun = false;      // a read or write failure ends the run here
+    QString detail;        // the system's reason, where there is one (English)
+    bool stopsRun = false; // a read or write failure ends the run here
+    // Another name of a file the run already took under `sameAs`: not searched again,
+    // not listed again.
+    QString sameAs;
     QList<MatchChange> changes; // when changes were asked for
     QByteArray unifiedDiff;     // when a diff was asked for (and not handed to onDiff)
     QByteArray digest;          // of the bytes read, to tell a later change on disk
@@ -78,6 +81,7 @@ struct UndoEntry {
     QString path;
     QByteArray before;
     QByteArray writtenDigest;
+    QStringList otherNames; // hard links of the file, put back on it with it
 };
 using UndoData = QList<UndoEntry>;
 
@@ -120,6 +124,9 @@ struct RunResult {
     bool cancelled = false;
     bool stopped = false; // by a file that could not be read or written
     UndoData undo;
+    // Hard links of a written file that could not be put on its new bytes: they still
+    // show the old ones.
+    QStringList notRejoined;
 };
 
 // The options checked and prepared once for a run.
@@ -141,6 +148,7 @@ public:
         QList<MatchChange> changes;
         QList<std::array<qsizetype, 2>> edits; // position and length of each replaced match
         QList<QString> inserted;               // what took the place of each
+        bool tooComplex = false; // the engine gave up; the rest of the outcome means nothing
     };
     TextOutcome replaceInText(QStringView text, bool replacing, bool wantChanges = false,
                               const QSet<qsizetype>* excluded = nullptr, bool wantText = true,

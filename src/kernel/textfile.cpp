@@ -1,5 +1,6 @@
 #include "kernel/textfile.h"
 
+#include "kernel/nativepath.h"
 #include "kernel/sizelimit.h"
 #include "kernel/utf8scan.h"
 
@@ -12,10 +13,14 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -895,6 +900,53 @@ QString writeFileAtomic(const QString& path, const QByteArray& bytes, int langua
 
 namespace {
 
+// The file a batch replaces, found as resolveLinks finds it but on the name's bytes, so
+// that a name which is not UTF-8 still names its file.
+QByteArray resolveNativeLinks(QByteArray path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (n <= 0) break;
+        target.truncate(n);
+        path = target.startsWith('/') ? target : path.left(path.lastIndexOf('/') + 1) + target;
+    }
+    return path;
+}
+
+// ".NAME.brelto-PID.RANDOM.tmp": the process that staged it is in the name, so that a
+// later run can tell the files a killed run left (see sweepBatchTemporaries).
+constexpr std::string_view kBatchMark = ".brelto-";
+
+QByteArray batchTemporaryName(const QByteArray& target) {
+    const QByteArray plain = temporaryName(target); // ".NAME.RANDOM.tmp"
+    const qsizetype random = plain.size() - 13;     // ".RANDOM.tmp" is 13 bytes
+    return plain.left(random) + QByteArray(kBatchMark.data(), qsizetype(kBatchMark.size())) +
+           QByteArray::number(qlonglong(::getpid())) + plain.mid(random);
+}
+
+// The process id in a batch's temporary file name, or 0 when the name is not one.
+pid_t batchTemporaryOwner(QByteArrayView name) {
+    if (!name.startsWith('.') || !name.endsWith(".tmp") || name.size() < 24) return 0;
+    const QByteArrayView random = name.sliced(name.size() - 13, 9); // ".RANDOM" before .tmp
+    if (random[0] != '.') return 0;
+    for (const char c : random.sliced(1))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return 0;
+    const QByteArrayView front = name.first(name.size() - 13);
+    const QByteArrayView mark(kBatchMark.data(), qsizetype(kBatchMark.size()));
+    const qsizetype at = front.lastIndexOf(mark);
+    if (at <= 0) return 0;
+    const QByteArrayView digits = front.sliced(at + mark.size());
+    if (digits.isEmpty() || digits.size() > 10 || digits.front() == '0') return 0;
+    qlonglong pid = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
+}
+
 int callSyncfs(int fd) {
     const auto& f = activeWriteCalls().syncfs;
     return f ? f(fd) : ::syncfs(fd);
@@ -946,7 +998,7 @@ QString AtomicWriteBatch::stage(const QString& path, const QByteArray& bytes) {
 QString AtomicWriteBatch::stage(const QString& path,
                                 const std::function<bool(const ByteSink&)>& produce) {
     const int language = m_language;
-    const QByteArray target = QFile::encodeName(resolveLinks(path));
+    const QByteArray target = resolveNativeLinks(nativePath(path));
     struct stat st {};
     const bool exists = ::stat(target.constData(), &st) == 0;
     if (!exists && errno != ENOENT) return writeErrorText(errno, language);
@@ -968,12 +1020,15 @@ QString AtomicWriteBatch::stage(const QString& path,
     Entry entry;
     entry.target = target;
     for (int attempt = 0; attempt < 100 && entry.fd < 0; ++attempt) {
-        entry.temporary = temporaryName(target);
+        entry.temporary = batchTemporaryName(target);
         entry.fd = ::open(entry.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                           exists ? 0600 : 0666);
         if (entry.fd < 0 && errno != EEXIST) return writeErrorText(errno, language);
     }
     if (entry.fd < 0) return writeErrorText(EEXIST, language);
+    // Held until the file is renamed or removed, and let go by the system however the
+    // process ends: a later sweep takes a temporary file nobody holds for an orphan.
+    ::flock(entry.fd, LOCK_EX | LOCK_NB);
     // As writeFileAtomic: the owner first, then the mode; a file system without them
     // keeps its own.
     if (exists) {
@@ -1097,6 +1152,74 @@ QStringList AtomicWriteBatch::commit() {
     m_entries.clear();
     m_bytes = 0;
     return result;
+}
+
+QStringList rejoinHardLinks(const QString& path, const QStringList& others, dev_t device,
+                            ino_t inode) {
+    QStringList failed;
+    const QByteArray file = resolveNativeLinks(nativePath(path));
+    for (const QString& other : others) {
+        const QByteArray name = resolveNativeLinks(nativePath(other));
+        struct stat st {};
+        // A name that meanwhile names another file (or none) is not ours to change.
+        if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device ||
+            st.st_ino != inode)
+            continue;
+        // A new link beside the name, renamed over it: the name always names a whole file.
+        bool done = false;
+        for (int attempt = 0; attempt < 100 && !done; ++attempt) {
+            const QByteArray temporary = batchTemporaryName(name);
+            if (::link(file.constData(), temporary.constData()) != 0) {
+                if (errno == EEXIST) continue;
+                break;
+            }
+            done = ::rename(temporary.constData(), name.constData()) == 0;
+            if (!done) ::unlink(temporary.constData());
+            break;
+        }
+        if (done)
+            syncFolder(name);
+        else
+            failed << other;
+    }
+    return failed;
+}
+
+BatchSweep sweepBatchTemporaries(const QStringList& folders) {
+    BatchSweep out;
+    const uid_t me = ::geteuid();
+    for (const QString& folder : folders) {
+        QByteArray dir = nativePath(folder);
+        if (dir.isEmpty()) dir = ".";
+        DIR* d = ::opendir(dir.constData());
+        if (!d) continue;
+        std::vector<std::pair<QByteArray, pid_t>> found;
+        while (const dirent* e = ::readdir(d)) {
+            if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN) continue;
+            const QByteArrayView name(e->d_name);
+            if (const pid_t owner = batchTemporaryOwner(name))
+                found.emplace_back(name.toByteArray(), owner);
+        }
+        ::closedir(d);
+        const QByteArray prefix = dir.endsWith('/') ? dir : dir + '/';
+        for (const auto& [name, owner] : found) {
+            const QByteArray full = prefix + name;
+            // Only a file of this user, that no process holds and whose process is gone:
+            // a live run holds each of its temporary files until it is renamed.
+            const int fd = ::open(full.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) continue;
+            struct stat st {};
+            const bool mine = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me;
+            const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            const bool ownerGone = owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
+            if (mine && !held && ownerGone && ::unlink(full.constData()) == 0)
+                out.removed << pathFromNative(full);
+            else if (mine && !held)
+                out.leftAlone << pathFromNative(full); // the id names a process that runs
+            ::close(fd);
+        }
+    }
+    return out;
 }
 
 void AtomicWriteBatch::discard() {

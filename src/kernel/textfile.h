@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <sys/types.h>
@@ -129,6 +130,24 @@ private:
     qsizetype m_bytes = 0;
     int m_language;
 };
+
+// A rename gives `path` a new file and parts it from the old one's other hard links.
+// Each of `others` that still names the old file (`device`, `inode`) is made a name of
+// the new one again, in one rename each (symbolic links followed); returns those that
+// could not be, which keep the old bytes.
+QStringList rejoinHardLinks(const QString& path, const QStringList& others, dev_t device,
+                            ino_t inode);
+
+// The temporary files that a run of AtomicWriteBatch killed beyond catching (kill -9, a
+// power cut) left in `folders`. Their names carry the staging process's id, and that
+// process holds a lock on each until it is renamed; a file of this user that no one
+// holds and whose process is gone is removed, one whose process id is taken by a running
+// process is only named. Nobody else's file is touched.
+struct BatchSweep {
+    QStringList removed;
+    QStringList leftAlone;
+};
+BatchSweep sweepBatchTemporaries(const QStringList& folders);
 
 // The reason writeFileAtomic gives for the system error `error`.
 QString writeErrorText(int error, int language);

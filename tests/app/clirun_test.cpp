@@ -3,6 +3,7 @@
 #include "editor/editorops.h"
 #include "kernel/appstate.h"
 #include "kernel/dialogmodel.h"
+#include "kernel/textfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +14,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace brelto::cli {
 namespace {
@@ -274,6 +277,72 @@ TEST_F(CliFiles, UnreadableFileIsAnInputError) {
     EXPECT_EQ(o.exitCode, kExitUsage);
     EXPECT_TRUE(o.err.contains("missing.htm"));
     EXPECT_EQ(runWith(doNothing, {dir.path()}).exitCode, kExitUsage); // a folder
+}
+
+// A multi-replace that did not finish exits 4, not 0, and its messages say which files
+// were done and which were left: here the disk is full for one file of three, and a
+// diff meets a file too large to read.
+TEST_F(CliFiles, MultiReplaceThatDidNotFinishExitsFour) {
+    const auto make = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString a = make(u"a.html"_s, "term\n");
+    const QString b = make(u"b.html"_s, "term\n");
+    const QString c = make(u"c.html"_s, "term\n");
+    FileWriteCalls full;
+    full.write = [](int fd, const char* data, size_t size) -> ssize_t {
+        const QString file = QFileInfo(u"/proc/self/fd/%1"_s.arg(fd)).symLinkTarget();
+        if (QFileInfo(file).fileName().startsWith(u".b.html."_s)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    };
+    const QStringList replace = {
+        u"multi-replace"_s,    u"--field"_s, u"EditSearch=term"_s,     u"--field"_s,
+        u"EditReplace=word"_s, u"--field"_s, u"CheckBoxSearch=false"_s};
+    Outcome o;
+    {
+        const ScopedFileWriteCalls failing(full);
+        o = run(replace + QStringList{a, b, c}, input({}));
+    }
+    EXPECT_EQ(o.exitCode, kExitIncomplete);
+    EXPECT_EQ(read(a), QByteArray("word\n"));
+    EXPECT_EQ(read(b), QByteArray("term\n"));
+    const QJsonArray messages = QJsonDocument::fromJson(o.out)[u"messages"_s].toArray();
+    ASSERT_GE(messages.size(), 3) << str(o.out);
+    EXPECT_TRUE(messages[0].toString().startsWith(u"Cannot save file: "_s + b));
+    // c.html may have been staged before b.html failed: then it is done, else not reached.
+    const bool third = read(c) == "word\n";
+    EXPECT_EQ(messages.last().toString(),
+              third ? u"The run did not finish: 2 files were written; left as they were: 1 "
+                      u"files named above and 0 files the run did not reach."_s
+                    : u"The run did not finish: 1 files were written; left as they were: 1 "
+                      u"files named above and 1 files the run did not reach, from "_s +
+                          c + u" on."_s);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    // A file larger than the run reads ends a diff there; it need not take the disk space.
+    const QString big = dir.filePath(u"big.html"_s);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(257) * 1024 * 1024));
+    }
+    make(u"a.html"_s, "term\n");
+    o = run(replace + QStringList{u"--diff"_s, a, big, c}, input({}));
+    EXPECT_EQ(o.exitCode, kExitIncomplete);
+    EXPECT_TRUE(o.out.startsWith("--- " + a.toUtf8())) << str(o.out);
+    EXPECT_FALSE(o.out.contains("c.html"));
+    EXPECT_TRUE(o.err.contains("Cannot open file: " + big.toUtf8())) << str(o.err);
+    EXPECT_TRUE(o.err.contains("did not reach 1 files, from " + c.toUtf8() + " on.\n"));
+
+    // Finished: 0.
+    o = run(replace + QStringList{u"--diff"_s, a, c}, input({}));
+    EXPECT_EQ(o.exitCode, kExitOk);
 }
 
 TEST(CliParse, UsageErrors) {

@@ -83,6 +83,89 @@ printf 'term\0' >"$tmp/bin.html"
 got=$("$cli" multi-replace --field EditSearch=term "$tmp/bin.html" "$tmp/site/a.html")
 [[ "$got" == *'"Binary file skipped (not text): '"$tmp"'/bin.html"'* ]] || fail "binary: $got"
 
+# A file is one file whatever its names: a symbolic and a hard link are replaced once,
+# and the file is listed once, under the first name met.
+mkdir "$tmp/links"
+printf 'see http://x\n' >"$tmp/links/home.html"
+ln -s home.html "$tmp/links/index.html"
+ln "$tmp/links/home.html" "$tmp/links/hard.html"
+got=$("$cli" multi-replace --field EditSearch=http --field EditReplace=https --field CheckBoxSearch=false \
+    "$tmp/links")
+check "links exit" 0 $?
+check "links json" '{"matchCount":1,"messages":[],"resultList":["hard.html"],"searchList":[]}' "$got"
+for f in home index hard; do check "links $f" 'see https://x' "$(cat "$tmp/links/$f.html")"; done
+check "hard link kept" "$(stat -c %i "$tmp/links/home.html")" "$(stat -c %i "$tmp/links/hard.html")"
+
+# A name that is not UTF-8 is a file like any other, given or found in a folder.
+mkdir "$tmp/names"
+printf 'a term\n' >"$tmp/names/$(printf 'n\xe4me.html')"
+"$cli" multi-replace --field EditSearch=term --field EditReplace=word --field CheckBoxSearch=false \
+    "$tmp/names" >/dev/null
+check "latin-1 name in a folder" 'a word' "$(cat "$tmp/names/$(printf 'n\xe4me.html')")"
+"$cli" multi-replace --field EditSearch=word --field EditReplace=term --field CheckBoxSearch=false \
+    "$tmp/names/$(printf 'n\xe4me.html')" >/dev/null
+check "latin-1 name given" 'a term' "$(cat "$tmp/names/$(printf 'n\xe4me.html')")"
+
+# --diff prints each file's own bytes (Latin-1, EUC-KR, UTF-16, a mark, that name):
+# patch -p0 applies it and gives what the replace writes.
+for side in diffed replaced; do
+    mkdir -p "$tmp/$side/pages"
+    printf 'caf\xe9 term\r\n' >"$tmp/$side/pages/latin.html"
+    printf '\xc7\xd1\xb1\xb9 term\n\xbe\xc8\n' >"$tmp/$side/pages/korean.html"
+    printf '\xff\xfet\0e\0r\0m\0\n\0x\0' >"$tmp/$side/pages/wide.html"
+    printf '\xef\xbb\xbfterm\n' >"$tmp/$side/pages/mark.html"
+    printf 'term\n' >"$tmp/$side/pages/$(printf 'n\xe4me.html')"
+done
+(cd "$tmp/diffed" && "$cli" multi-replace --field EditSearch=term --field 'EditReplace=wört' --diff pages \
+    >../pages.diff)
+check "diff exit" 0 $?
+(cd "$tmp/replaced" && "$cli" multi-replace --field EditSearch=term --field 'EditReplace=wört' \
+    --field CheckBoxSearch=false pages >/dev/null)
+if command -v patch >/dev/null; then
+    (cd "$tmp/diffed" && patch -s -p0 <../pages.diff) || fail "patch -p0 did not apply"
+    diff -r "$tmp/diffed/pages" "$tmp/replaced/pages" >/dev/null || fail "patched pages differ from the replaced"
+fi
+
+# Work left undone is no success: exit 4, and the messages name the file.
+printf 'aaaaaaaaaaaaaaaaaaaaaaaab MATCHME\n' >"$tmp/limit.html"
+got=$("$cli" multi-replace --field 'EditSearch=(a+)+$|MATCHME' --field CheckBoxRegex=true "$tmp/limit.html")
+check "backtracking limit exit" 4 $?
+[[ "$got" == *"backtracking limit"*"$tmp/limit.html"* ]] || fail "backtracking limit message: $got"
+
+# Interrupted: SIGTERM stops the run before its next file, every file is old or new, no
+# temporary file is left, and the program ends by the signal. A run killed with -9
+# cannot clean up; the next run over the folder removes what it left.
+mkdir "$tmp/many"
+line=$(printf 'term %.0s' $(seq 1 300))
+for i in $(seq 1 3000); do echo "$line" >"$tmp/many/f$i.html"; done
+# start_run: a replace in the background, and its pid once its first temporary file shows
+start_run() {
+    "$cli" multi-replace --field EditSearch=term --field EditReplace=word --field CheckBoxAll=true \
+        --field CheckBoxSearch=false "$tmp/many" >"$tmp/many.json" 2>/dev/null &
+    pid=$!
+    until ls -a "$tmp/many" | grep -q '\.tmp$' || ! kill -0 $pid 2>/dev/null; do sleep 0.005; done
+}
+start_run
+kill -TERM $pid
+wait $pid
+check "SIGTERM status" 143 $?
+check "SIGTERM temporaries" 0 "$(ls -a "$tmp/many" | grep -c '\.tmp$')"
+check "SIGTERM whole files" 3000 $(( $(grep -l term "$tmp/many"/*.html | wc -l) + $(grep -l word "$tmp/many"/*.html | wc -l) ))
+[[ "$(cat "$tmp/many.json")" == *"The run did not finish"* ]] || fail "SIGTERM report: $(head -c 300 "$tmp/many.json")"
+sed -i 's/word/term/g' "$tmp/many"/*.html
+left=0
+for attempt in 1 2 3 4 5; do
+    start_run
+    kill -KILL $pid
+    wait $pid 2>/dev/null
+    left=$(ls -a "$tmp/many" | grep -c '\.tmp$')
+    [[ $left -gt 0 ]] && break
+done
+[[ $left -gt 0 ]] || fail "kill -9 left no temporary file to clean up in 5 tries"
+got=$("$cli" multi-replace --field EditSearch=nothing "$tmp/many")
+check "orphans removed" 0 "$(ls -a "$tmp/many" | grep -c '\.tmp$')"
+[[ "$got" == *"Removed the temporary files an interrupted run left"* ]] || fail "orphan message: ${got:0:300}"
+
 # Refusals: exit 2, nothing read or written.
 for args in "--field EditSearch=x $tmp/missing.html" "--field EditSearch=x $tmp/site/pipe.html" \
     "--field Nope=1 $tmp/site" "--field CheckBoxAll=yes $tmp/site" "--bogus $tmp/site"; do

@@ -1,6 +1,7 @@
 #include "filesearch/filecollect.h"
 #include "filesearch/filessession.h"
 #include "filesearch/multireplace.h"
+#include "kernel/nativepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -365,7 +366,8 @@ TEST(MultiReplaceFiles, UnifiedDiffOfTheChanges) {
 }
 
 // A diff is built from the file's bytes where the search allows it and from its text
-// otherwise; both give the same diff, in UTF-8, for every encoding and line end. A case-blind
+// otherwise; both give the same diff, of the file's own bytes, for every encoding and line
+// end. A case-blind
 // search finds a match across the pieces a large text is lowered in.
 TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
     struct Case {
@@ -413,9 +415,10 @@ TEST(MultiReplaceFiles, DiffFromBytesEqualsDiffFromText) {
     QByteArray diff;
     req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { diff += f.unifiedDiff; };
     runFiles(req);
+    // The file's own bytes, so that patch finds its lines.
     const QByteArray name = p.toUtf8();
-    EXPECT_EQ(diff, "--- " + name + "\n+++ " + name +
-                        "\n@@ -1,1 +1,1 @@\n-caf\xC3\xA9 term\n+caf\xC3\xA9 x\n");
+    EXPECT_EQ(diff,
+              "--- " + name + "\n+++ " + name + "\n@@ -1,1 +1,1 @@\n-caf\xE9 term\n+caf\xE9 x\n");
 }
 
 QByteArray utf16(const QString& text, bool bigEndian) {
@@ -519,52 +522,142 @@ TEST(MultiReplaceFiles, BytesAndDecodedTextAgree) {
     }
 }
 
-// A file loaded twice, by its path and by a link to it: a run that writes searches it
-// the second time in what the first left, as one replacement after another would, and
-// undo takes both steps back. A preview covers it once and says so; search only counts
-// it twice.
-TEST(MultiReplaceFiles, AFileLoadedTwiceSeesItsFirstChange) {
+// A file is one file whatever its names: reached again by a symbolic link, a hard link
+// or the same path, it is searched, changed, counted and listed once, under the first
+// name. A hard link stays one: the rename that writes the file is carried to its other
+// names, by the run and by its undo.
+TEST(MultiReplaceFiles, AFileIsChangedOnceWhateverItsNames) {
     Folder dir;
-    const QString p = dir.write(QStringLiteral("f.html"), "term term");
-    const QString link = dir.path(QStringLiteral("link.html"));
-    ASSERT_EQ(::symlink("f.html", QFile::encodeName(link).constData()), 0);
-    SearchOptions first = replaceAll(QStringLiteral("term"), QStringLiteral("word"));
-    first.all = false;
+    const QString home = dir.write(QStringLiteral("home.html"), "see http://x\n");
+    const QString index = dir.path(QStringLiteral("index.html"));
+    const QString hard = dir.path(QStringLiteral("hard.html"));
+    ASSERT_EQ(::symlink("home.html", QFile::encodeName(index).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(home).constData(), QFile::encodeName(hard).constData()), 0);
+    const auto inode = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const SearchOptions https = replaceAll(QStringLiteral("http"), QStringLiteral("https"));
+    const QStringList orders[] = {{home, index, hard, home}, {index, hard}, {hard, index, home}};
+    for (const QStringList& files : orders) {
+        SCOPED_TRACE(files.join(u' ').toStdString());
+        FilesSession s;
+        s.load(files);
+        s.editSearch = https.search;
+        s.editReplace = https.replacement;
+        s.checkSearch = false;
+        s.checkAll = true;
+        QList<FileReport> reports;
+        StartHooks hooks;
+        hooks.keepUndo = true;
+        hooks.onFile = [&](const FileReport& r) { reports.append(r); };
+        const QStringList messages = s.start(hooks);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        for (const QString& name : {home, index, hard})
+            EXPECT_EQ(Folder::read(name), QByteArray("see https://x\n"));
+        EXPECT_EQ(inode(hard), inode(home));
+        EXPECT_EQ(s.matchCount, 1);
+        EXPECT_EQ(s.resultList, (QList<ListItem>{{FilesSession::namePart(files[0]), files[0]}}));
+        EXPECT_TRUE(s.searchList.isEmpty());
+        ASSERT_EQ(reports.size(), files.size());
+        for (qsizetype i = 1; i < reports.size(); ++i)
+            EXPECT_EQ(reports[i].sameAs, files[0]);
 
-    RunRequest preview;
-    preview.files = {p, link};
-    preview.options = first;
-    preview.dryRun = true;
-    preview.unifiedDiff = true;
-    QList<FileReport> planned;
-    preview.onFile = [&](const FileReport& f, qsizetype, qsizetype) { planned.append(f); };
-    EXPECT_EQ(runFiles(preview).matchCount, 1);
-    ASSERT_EQ(planned.size(), 2);
-    EXPECT_EQ(planned[1].problem, Problem::LoadedTwice);
-    EXPECT_EQ(problemMessage(planned[1], kEnglish),
-              QStringLiteral("The file is loaded more than once; its changes are shown and made "
-                             "once: ") +
-                  link);
-    EXPECT_EQ(Folder::read(p), QByteArray("term term"));
+        s.undoLastRun();
+        for (const QString& name : {home, index, hard})
+            EXPECT_EQ(Folder::read(name), QByteArray("see http://x\n"));
+        EXPECT_EQ(inode(hard), inode(home));
+    }
+
+    // A diff and a search show it once too.
+    RunRequest req;
+    req.files = {home, index, hard};
+    req.options = https;
+    req.dryRun = true;
+    req.unifiedDiff = true;
+    QByteArray diff;
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { diff += f.unifiedDiff; };
+    EXPECT_EQ(runFiles(req).matchCount, 1);
+    EXPECT_EQ(diff.count("+++ "), 1);
+    req.options.searchOnly = true;
+    req.unifiedDiff = false;
+    req.dryRun = false;
+    EXPECT_EQ(runFiles(req).matchCount, 1);
+    req.fromFolder = {home, index, hard}; // searched on the reading threads
+    EXPECT_EQ(runFiles(req).matchCount, 1);
+}
+
+// A pattern that makes the engine give up (its backtracking limit) is no "no match": the
+// file is named, neither counted nor changed, and the run is not complete; the other
+// files are searched as usual, on the reading threads too.
+TEST(MultiReplaceFiles, ThePatternsBacktrackingLimitIsToldNotTakenForNoMatch) {
+    Folder dir;
+    const QString hard =
+        dir.write(QStringLiteral("hard.html"), QByteArray(24, 'a') + "b MATCHME\n");
+    const QString easy = dir.write(QStringLiteral("easy.html"), "x MATCHME\n");
+    for (const bool searchOnly : {true, false}) {
+        SCOPED_TRACE(searchOnly ? "search only" : "replace");
+        FilesSession s;
+        s.load({hard, easy}, searchOnly ? QSet<QString>{hard, easy} : QSet<QString>{});
+        s.editSearch = QStringLiteral("(a+)+$|MATCHME");
+        s.editReplace = QStringLiteral("done");
+        s.checkRegex = true;
+        s.checkSearch = searchOnly;
+        const QStringList messages = s.start();
+        EXPECT_EQ(messages,
+                  QStringList{QStringLiteral("The regular expression hit the engine's "
+                                             "backtracking limit in this file, so its matches "
+                                             "are unknown; the file was neither counted nor "
+                                             "changed: ") +
+                              hard});
+        EXPECT_TRUE(s.incomplete);
+        EXPECT_EQ(s.matchCount, 1);
+        EXPECT_EQ(s.resultList, (QList<ListItem>{{QStringLiteral("easy.html"), easy}}));
+        EXPECT_EQ(Folder::read(hard), QByteArray(24, 'a') + "b MATCHME\n");
+        EXPECT_EQ(Folder::read(easy), QByteArray(searchOnly ? "x MATCHME\n" : "x done\n"));
+    }
+}
+
+// A name that is not UTF-8 (a Latin-1 name from an old archive) is a file like any other:
+// loaded from its folder, searched, written under its own name, named in a diff by its
+// own bytes.
+TEST(MultiReplaceFolders, ANameThatIsNotUtf8IsAFileLikeAnyOther) {
+    Folder dir;
+    const QByteArray folder = QFile::encodeName(dir.path(QString()));
+    const QByteArray name = folder + "/n\xE4me.html";
+    {
+        QFile f(QString::fromUtf8(folder + "/plain.html"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "a term\n", 7), 7);
+    ::close(fd);
+    const Collected c = collectFiles({dir.path(QString())}, {}, kEnglish);
+    ASSERT_EQ(c.files.size(), 2);
+    const QString path = c.files[0];
+    EXPECT_EQ(nativePath(path), name);
 
     RunRequest req;
-    req.files = {p, link, p};
-    req.options = first;
-    req.keepUndo = true;
-    QList<FileReport> reports;
-    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { reports.append(f); };
+    req.files = c.files;
+    req.options = replaceAll(QStringLiteral("term"), QStringLiteral("word"));
+    req.dryRun = true;
+    req.unifiedDiff = true;
+    QByteArray diff;
+    req.onFile = [&](const FileReport& f, qsizetype, qsizetype) { diff += f.unifiedDiff; };
+    runFiles(req);
+    EXPECT_EQ(diff, "--- " + name + "\n+++ " + name + "\n@@ -1,1 +1,1 @@\n-a term\n+a word\n");
+    req.dryRun = false;
+    req.unifiedDiff = false;
     const RunResult r = runFiles(req);
-    EXPECT_EQ(Folder::read(p), QByteArray("word word"));
-    EXPECT_EQ(r.matchCount, 2);
-    EXPECT_EQ(r.filesWritten, 2);
-    ASSERT_EQ(reports.size(), 3);
-    EXPECT_EQ(reports[2].matches, 0);
-    EXPECT_EQ(undoRun(r.undo).restored, (QStringList{p, link}));
-    EXPECT_EQ(Folder::read(p), QByteArray("term term"));
-
-    first.searchOnly = true;
-    req.options = first;
-    EXPECT_EQ(runFiles(req).matchCount, 3);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.filesWritten, 1);
+    const int in = ::open(name.constData(), O_RDONLY);
+    ASSERT_GE(in, 0);
+    char got[16] = {};
+    EXPECT_EQ(::read(in, got, sizeof got), 7);
+    ::close(in);
+    EXPECT_EQ(QByteArray(got), QByteArray("a word\n"));
 }
 
 TEST(MultiReplaceFolders, LoadsMatchingFilesRecursively) {

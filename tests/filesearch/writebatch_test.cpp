@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace brelto {
@@ -213,6 +214,38 @@ TEST(AtomicWriteBatch, DiscardedBatchLeavesEveryFileAsItWas) {
     }
     EXPECT_EQ(readAll(p), QByteArray("old"));
     EXPECT_EQ(filesBelow(dir.path()), QStringList{p});
+}
+
+// A killed run's temporary files are recognised by their name and the lock their process
+// held: one whose process is gone is removed; one a live batch holds, one of another
+// program's name pattern and one whose process id a running process has are not.
+TEST(AtomicWriteBatch, ALaterSweepRemovesOnlyTheTemporaryFilesOfAGoneProcess) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("a.html"));
+    writeAll(p, "old");
+    AtomicWriteBatch live;
+    ASSERT_EQ(live.stage(p, "new"), QString());
+    const QStringList staged = filesBelow(dir.path());
+    ASSERT_EQ(staged.size(), 2);
+    EXPECT_TRUE(
+        QFileInfo(staged[0]).fileName().contains(QStringLiteral(".brelto-%1.").arg(::getpid())));
+
+    const pid_t gone = ::fork(); // a process id that no process has once it is waited for
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const QString orphan = dir.filePath(QStringLiteral(".a.html.brelto-%1.abcd1234.tmp").arg(gone));
+    const QString running = dir.filePath(QStringLiteral(".a.html.brelto-1.abcd1234.tmp"));
+    const QString foreign = dir.filePath(QStringLiteral(".a.html.abcd1234.tmp"));
+    for (const QString& f : {orphan, running, foreign})
+        writeAll(f, "half");
+
+    const BatchSweep sweep = sweepBatchTemporaries({dir.path()});
+    EXPECT_EQ(sweep.removed, QStringList{orphan});
+    EXPECT_EQ(sweep.leftAlone, QStringList{running});
+    EXPECT_EQ(live.commit(), QStringList{QString()});
+    EXPECT_EQ(readAll(p), QByteArray("new"));
+    EXPECT_EQ(filesBelow(dir.path()), (QStringList{foreign, running, p}));
 }
 
 // In a run, a file whose write fails inside a batch is reported for itself and left

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <memory>
+
 using namespace brelto;
 using namespace Qt::StringLiterals;
 
@@ -47,6 +49,7 @@ private slots:
     void loadStartAndShowTheRightFile();
     void previewAppliesTheTickedMatchesAndUndoTakesThemBack();
     void textsFollowTheLanguage();
+    void aWindowTakenDownMidRunLeavesWholeFiles();
 };
 
 void TestFormFiles::loadStartAndShowTheRightFile() {
@@ -141,6 +144,35 @@ void TestFormFiles::previewAppliesTheTickedMatchesAndUndoTakesThemBack() {
     w.button(u"Undo"_s)->click();
     QCOMPARE(read(p), QByteArray("term\nterm term\n"));
     QCOMPARE(ui.messages().last(), u"1 files restored."_s);
+}
+
+// SIGTERM, SIGHUP and SIGINT end the program's event loop (QuitOnSignals), which takes the
+// window down: its run stops before the next file, every file is wholly old or new, and
+// no temporary file is left.
+void TestFormFiles::aWindowTakenDownMidRunLeavesWholeFiles() {
+    QTemporaryDir dir;
+    const QByteArray old = QByteArray("term ").repeated(200);
+    const QByteArray now = QByteArray("word ").repeated(200);
+    for (int i = 0; i < 1500; ++i)
+        write(dir, u"f%1.html"_s.arg(i), old);
+    ScriptedInteraction ui;
+    auto w = std::make_unique<TFormFiles>(nullptr, ui);
+    FormFilesModel model;
+    w->run(model);
+    w->loadPaths({dir.path()});
+    w->edit(u"EditSearch"_s)->setText(u"term"_s);
+    w->edit(u"EditReplace"_s)->setText(u"word"_s);
+    w->checkBox(u"CheckBoxSearch"_s)->setChecked(false);
+    w->checkBox(u"CheckBoxAll"_s)->setChecked(true);
+    w->button(u"BitBtn3"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(dir.path()).entryList({u".*.tmp"_s}, QDir::Files | QDir::Hidden).isEmpty(), 10000);
+    w.reset();
+    QCOMPARE(QDir(dir.path()).entryList({u".*.tmp"_s}, QDir::Files | QDir::Hidden), QStringList());
+    for (int i = 0; i < 1500; ++i) {
+        const QByteArray bytes = read(dir.filePath(u"f%1.html"_s.arg(i)));
+        QVERIFY(bytes == old || bytes == now);
+    }
 }
 
 void TestFormFiles::textsFollowTheLanguage() {
