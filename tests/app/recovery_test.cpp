@@ -409,24 +409,32 @@ TEST_F(RecoveryOfferFlow, AKeptDocumentOrAnUnreadableCopyKeepsTheCopy) {
 }
 
 // A restored text grew from the file as it was when the copy was written: a file
-// another program changed after that is not overwritten without a question.
+// another program changed after that is not overwritten without a question, even where
+// it set the file's modification time back to before the copy.
 TEST_F(RecoveryOfferFlow, SaveAsksWhenTheFileChangedAfterTheCopy) {
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
     struct Case {
         const char* name;
-        qint64 fileAgeSecs; // relative to the copy's time
+        qint64 copyAfterSecs; // when the copy was written, after the file's last change
+        bool timeSetBack;     // the file's modification time set to long before the copy
         bool asks;
     };
-    for (const Case& c : {Case{"older file", -60, false}, Case{"newer file", 60, true}}) {
+    for (const Case& c :
+         {Case{"copy written after the file's change", 60, false, false},
+          Case{"file changed after the copy", -60, false, true},
+          Case{"file changed after the copy, its time set back", -60, true, true}}) {
         SCOPED_TRACE(c.name);
-        const QString page = dir.filePath(QStringLiteral("page.html"));
         QFile file(page);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("<p>disk</p>");
         ASSERT_TRUE(file.flush()); // a later flush would stamp the time of now
-        ASSERT_TRUE(
-            file.setFileTime(kTime.addSecs(c.fileAgeSecs), QFileDevice::FileModificationTime));
+        if (c.timeSetBack) {
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
         file.close();
-        leaveCopy(QStringLiteral("1-a"), copyBytes(page, QStringLiteral("<p>mine</p>")));
+        const QDateTime copyTime = QDateTime::currentDateTimeUtc().addSecs(c.copyAfterSecs);
+        leaveCopy(QStringLiteral("1-a"), copyBytes(page, QStringLiteral("<p>mine</p>"), copyTime));
         ui.choices = {RecoveryOffer::Restore};
         offer();
         ASSERT_EQ(app.fileName, page);
