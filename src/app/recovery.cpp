@@ -6,6 +6,7 @@
 #include "editor/editorops.h"
 #include "kernel/appstate.h"
 #include "kernel/interaction.h"
+#include "kernel/privatefolder.h"
 #include "kernel/sizelimit.h"
 #include "lang/messages.h"
 #include "settings/datafolder.h"
@@ -68,6 +69,15 @@ QString newInstanceId() {
     return id;
 }
 
+// QLockFile makes its file with the rights the umask leaves (0666 under umask 000);
+// the folder is the user's alone, and the lock file is made so as well.
+bool takeLock(QLockFile& lock) {
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) return false;
+    ::chmod(QFile::encodeName(lock.fileName()).constData(), 0600);
+    return true;
+}
+
 // Whole file, but never more than `limit` bytes; nullopt when it cannot be read.
 std::optional<QByteArray> readBytes(const QString& path, qint64 limit) {
     QFile file(path);
@@ -91,19 +101,32 @@ QString recoveryFolderPath() {
     return QDir::cleanPath(state + QLatin1String("/brelto/recovery"));
 }
 
-QString prepareRecoveryFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    if (info.exists() && !info.isDir())
-        return QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(folder));
+QString recoveryFolderProblem(const QString& folder, uid_t uid, int language) {
+    // `state/brelto/recovery`: the state folder is the first one of the user's own.
+    return untrustedFolderReason(folder, QDir::cleanPath(folder + QLatin1String("/../..")), uid,
+                                 language);
+}
+
+QString prepareRecoveryFolder(const QString& folder, int language) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    // Looked at before anything is made in it, and again once it is all there.
+    if (QString why = recoveryFolderProblem(folder, currentUser(), language); !why.isEmpty())
+        return why;
     if (!makePrivatePath(folder))
-        return QStringLiteral("%1 cannot be created.").arg(QDir::toNativeSeparators(folder));
-    // The copies hold what the user typed: others have no business in the folder.
+        return tr2(language, QStringLiteral("%1 kann nicht angelegt werden."),
+                   QStringLiteral("%1 cannot be created."))
+            .arg(shown);
+    if (QString why = recoveryFolderProblem(folder, currentUser(), language); !why.isEmpty())
+        return why;
+    // Nobody else may write to it by now; the copies are not theirs to read either.
     const QByteArray native = QFile::encodeName(folder);
     struct stat st {};
-    if (::stat(native.constData(), &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+    if (::stat(native.constData(), &st) == 0 && (st.st_mode & 077) != 0)
         ::chmod(native.constData(), 0700);
     if (::access(native.constData(), R_OK | W_OK | X_OK) != 0)
-        return QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(folder));
+        return tr2(language, QStringLiteral("In %1 kann nicht geschrieben werden."),
+                   QStringLiteral("%1 cannot be written."))
+            .arg(shown);
     return {};
 }
 
@@ -212,15 +235,19 @@ QString RecoveryCopyFile::write(const RecoverySnapshot& snapshot, const QDateTim
     // The folder was cleared while this instance ran: it starts again with a new lock.
     if (m_lock && !QFileInfo::exists(m_folder + u'/' + m_id + kLockSuffix)) m_lock.reset();
     if (!m_lock) {
-        if (const QString problem = prepareRecoveryFolder(m_folder); !problem.isEmpty())
+        if (const QString problem = prepareRecoveryFolder(m_folder, snapshot.language);
+            !problem.isEmpty())
             return problem;
         auto lock = std::make_unique<QLockFile>(m_folder + u'/' + m_id + kLockSuffix);
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
+        if (!takeLock(*lock))
             return tr2(snapshot.language,
                        QStringLiteral("Die Sperrdatei kann nicht angelegt werden."),
                        QStringLiteral("Its lock file cannot be made."));
         m_lock = std::move(lock);
+    } else if (QString why = recoveryFolderProblem(m_folder, currentUser(), snapshot.language);
+               !why.isEmpty()) {
+        // Opened to others while this instance ran: the text no longer goes there.
+        return why;
     }
     RecoveryHeader header;
     header.documentPath = snapshot.documentPath;
@@ -236,24 +263,35 @@ void RecoveryCopyFile::remove() {
 
 // ---- copies left behind ----
 
-std::vector<LeftCopy> claimLeftCopies(const QString& folder, QString* problem) {
+std::vector<LeftCopy> claimLeftCopies(const QString& folder, QString* problem, int language) {
     std::vector<LeftCopy> copies;
+    const uid_t user = currentUser();
+    // Also while the folder itself is still missing: a state folder others may write to
+    // is told at the start, not only at the first edit.
+    if (QString why = recoveryFolderProblem(folder, user, language); !why.isEmpty()) {
+        if (problem) *problem = why;
+        return copies;
+    }
     const QFileInfo info(folder);
     if (!info.exists()) return copies;
     const QDir dir(folder);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable()) {
         if (problem)
-            *problem = QStringLiteral("%1 cannot be read.").arg(QDir::toNativeSeparators(folder));
+            *problem = tr2(language, QStringLiteral("%1 kann nicht gelesen werden."),
+                           QStringLiteral("%1 cannot be read."))
+                           .arg(QDir::toNativeSeparators(folder));
         return copies;
     }
     const QFileInfoList entries =
         dir.entryInfoList({u'*' + kCopySuffix}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         const QString path = entry.absoluteFilePath();
+        // Only the user's own text is offered as theirs (a file left from a time the
+        // folder was open to others is not).
+        if (!isPrivateFile(path, user)) continue;
         auto claim = std::make_shared<QLockFile>(lockPathOf(path));
-        claim->setStaleLockTime(0);
         // Held by a running instance (or claimed by another one starting now).
-        if (!claim->tryLock(0)) continue;
+        if (!takeLock(*claim)) continue;
         const std::optional<QByteArray> head = readBytes(path, kHeaderLimit);
         qsizetype start = 0;
         const std::optional<RecoveryHeader> header =
@@ -425,7 +463,7 @@ bool restoreCopy(CommandContext& ctx, const LeftCopy& copy) {
 QString offerRecoveryCopies(CommandContext& ctx, const QString& folder,
                             const std::function<void()>& keepRestored) {
     QString problem;
-    std::vector<LeftCopy> copies = claimLeftCopies(folder, &problem);
+    std::vector<LeftCopy> copies = claimLeftCopies(folder, &problem, ctx.app.language);
     RecoveryOffer& offer = ctx.app.state<RecoveryOffer>();
     for (size_t i = 0; i < copies.size(); ++i) {
         LeftCopy& copy = copies[i];

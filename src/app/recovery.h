@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/types.h>
+
 class QLockFile;
 
 namespace brelto {
@@ -27,9 +29,16 @@ namespace brelto {
 // `$XDG_STATE_HOME/brelto/recovery`, or `~/.local/state/brelto/recovery` when the
 // variable is unset or not an absolute path. No trailing slash.
 QString recoveryFolderPath();
+// Why `folder` cannot hold the copies of user `uid`, in `language`; "" when it can (or
+// does not exist yet). The copies hold what the user typed, and a copy in the folder is
+// offered back as the user's own text: the folder, the two above it (the state folder
+// and its `brelto`) and everything above those are checked as `untrustedFolderReason`
+// says, and a folder that fails is refused, never repaired.
+QString recoveryFolderProblem(const QString& folder, uid_t uid, int language = kEnglish);
 // Creates the folder and its missing parents, private to the user (0700); an existing
-// folder of ours that others may enter is closed. "" when it is usable, else the reason.
-QString prepareRecoveryFolder(const QString& folder);
+// folder of ours that others may read is closed. "" when it is usable, else the reason
+// (recoveryFolderProblem's among them).
+QString prepareRecoveryFolder(const QString& folder, int language = kEnglish);
 
 // What a copy holds besides the text.
 struct RecoveryHeader {
@@ -90,9 +99,12 @@ struct LeftCopy {
 };
 
 // The copies left behind in `folder`, newest first. Files that are not copies (junk,
-// cut short, unreadable, other kinds of file) are passed over and left where they are.
-// `problem` is set when the folder exists but cannot be read.
-std::vector<LeftCopy> claimLeftCopies(const QString& folder, QString* problem = nullptr);
+// cut short, unreadable, other kinds of file) are passed over and left where they are,
+// and so is a copy that is not the user's own or that others may write to. `problem` is
+// set, in `language`, when the folder exists but cannot be read, or is refused (see
+// recoveryFolderProblem): then nothing is offered.
+std::vector<LeftCopy> claimLeftCopies(const QString& folder, QString* problem = nullptr,
+                                      int language = kEnglish);
 // The copy's text, read again in full; nullopt when it can no longer be read.
 std::optional<QString> readLeftCopy(const LeftCopy& copy);
 // Deletes the copy and ends the claim.

@@ -7,6 +7,7 @@
 #include <QHashFunctions>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +23,10 @@ bool sameData(const FileStamp& a, const FileStamp& b) {
 } // namespace
 
 quint64 contentHash(QByteArrayView bytes) {
-    // Only ever compared within one run, so the fixed seed needs no secret.
-    return quint64(qHashBits(bytes.data(), size_t(bytes.size()), 0));
+    // Only ever compared within one run. The run's own random seed keeps another program
+    // from making a different text of the same hash ahead of time (and lets Qt take its
+    // fastest hash, which it uses only with a seed).
+    return quint64(qHashBits(bytes.data(), size_t(bytes.size()), QHashSeed::globalSeed()));
 }
 
 FileStamp stampOf(const struct stat& st, std::optional<QByteArrayView> bytes) {
@@ -32,7 +35,11 @@ FileStamp stampOf(const struct stat& st, std::optional<QByteArrayView> bytes) {
     s.device = quint64(st.st_dev);
     s.inode = quint64(st.st_ino);
     s.size = qint64(st.st_size);
-    s.changedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    // A change time ahead of the clock (another machine's, over the network) is recent too.
+    s.recent = qint64(now.tv_sec) * 1000000000 + now.tv_nsec - s.changedNs < kSettleNs;
     if (bytes) s.hash = contentHash(*bytes);
     return s;
 }
@@ -43,7 +50,7 @@ FileStamp stampOnDisk(const QString& path, const FileStamp& known) {
     if (::stat(native.constData(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? FileStamp{} : known;
     FileStamp now = stampOf(st);
-    if (known.exists && sameData(now, known)) return known; // with its hash
+    if (known.exists && sameData(now, known) && !known.recent) return known; // with its hash
     if (!known.exists || now.size != known.size || !known.hash || !S_ISREG(st.st_mode) ||
         now.size > textFileSizeLimit())
         return now;
@@ -62,8 +69,11 @@ FileStamp stampOnDisk(const QString& path, const FileStamp& known) {
 
 bool sameVersion(const FileStamp& a, const FileStamp& b) {
     if (!a.exists || !b.exists) return a.exists == b.exists;
-    if (sameData(a, b)) return true;
-    return a.size == b.size && a.hash && b.hash && *a.hash == *b.hash;
+    if (a.size != b.size) return false;
+    // The bytes decide where both were read: a recent stamp's data may agree with a
+    // newer version's.
+    if (a.hash && b.hash) return *a.hash == *b.hash;
+    return sameData(a, b);
 }
 
 } // namespace brelto

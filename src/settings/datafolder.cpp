@@ -56,12 +56,22 @@ bool ensureDataFolder(QString* error) {
     };
     const QFileInfo info(folder);
     if (info.isDir()) {
-        // The settings hold FTP credentials: a folder others may write to lets them
-        // swap the files, so it is closed before anything is read from it. One that
-        // is not ours stays as it is; its owner decides.
         struct stat st {};
-        if (::stat(native.constData(), &st) == 0 && (st.st_mode & 022) != 0 &&
-            st.st_uid == ::geteuid() && ::chmod(native.constData(), 0700) != 0) {
+        if (::stat(native.constData(), &st) != 0) return true; // read and written as it can
+        // The settings name programs the editor starts (the FTP client): another user's
+        // folder could make it start theirs, so it is not used at all.
+        if (st.st_uid != ::geteuid()) {
+            if (error)
+                *error = QStringLiteral("The data folder %1 belongs to another user (user id "
+                                        "%2): settings and recent files are neither read from "
+                                        "it nor written to it.")
+                             .arg(path)
+                             .arg(st.st_uid);
+            return false;
+        }
+        // They hold FTP credentials too: a folder others may write to lets them swap the
+        // files, so it is closed before anything is read from it.
+        if ((st.st_mode & 022) != 0 && ::chmod(native.constData(), 0700) != 0) {
         }
         return true;
     }

@@ -33,6 +33,14 @@ protected:
         QFile f(file);
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     }
+    // Another program rewrites the file in place and sets its times back to what they
+    // were: only its change time, which no program can set, and its bytes tell.
+    bool putKeepingTimes(const QByteArray& bytes) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !put(bytes)) return false;
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0;
+    }
     QByteArray onDisk() const {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -85,7 +93,15 @@ TEST_F(DiskChanges, EachNewVersionIsToldOnce) {
          {},
          u"edited",
          true},
+        {"the same bytes written back, times set back",
+         false,
+         [this] { return putKeepingTimes("<p>one</p>\n"); },
+         {},
+         u"<p>one</p>\r\n",
+         false},
         {"changed, reloaded", false, changed, Answer::Yes, u"<p>two, longer</p>\r\n", false},
+        {"changed in place, same size, times set back, reloaded", false,
+         [this] { return putKeepingTimes("<p>two</p>\n"); }, Answer::Yes, u"<p>two</p>\r\n", false},
         {"changed, kept", false, changed, Answer::No, u"<p>one</p>\r\n", false},
         {"changed under edits, reloaded", true, changed, Answer::Yes, u"<p>two, longer</p>\r\n",
          false},
@@ -172,6 +188,40 @@ TEST_F(DiskChanges, SaveAsksBeforeOverwritingAChangedFile) {
             EXPECT_TRUE(fileSave(ctx));
             EXPECT_EQ(ui.shown().size(), 1);
         }
+    }
+}
+
+// Save asks exactly when the bytes on disk are another program's: a touch and the same
+// text written back are not, a same-size rewrite that set the file's times back is.
+TEST_F(DiskChanges, SaveAsksAboutEveryOtherVersionAndOnlyThose) {
+    const struct {
+        const char* name;
+        std::function<bool()> act;
+        bool asks;
+    } cases[] = {
+        {"touched",
+         [this] {
+             return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), nullptr, 0) == 0;
+         },
+         false},
+        {"the same bytes written back", [this] { return put("<p>one</p>\n"); }, false},
+        {"the same bytes, times set back", [this] { return putKeepingTimes("<p>one</p>\n"); },
+         false},
+        {"same size, times set back", [this] { return putKeepingTimes("<p>two</p>\n"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ui = ScriptedInteraction{};
+        editor.setText(u"<p>mine</p>\r\n"_s);
+        editor.setModified(true);
+        ASSERT_TRUE(c.act());
+        const QByteArray before = onDisk();
+        if (c.asks) ui.addAnswer(Answer::No);
+        EXPECT_EQ(fileSave(ctx), !c.asks);
+        EXPECT_EQ(ui.shown().size(), c.asks ? 1 : 0);
+        EXPECT_EQ(onDisk() == before, c.asks); // No writes nothing
+        EXPECT_FALSE(ui.unanswered());
     }
 }
 

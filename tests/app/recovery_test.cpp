@@ -5,6 +5,7 @@
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
 #include "kernel/highlighter.h"
+#include "kernel/privatefolder.h"
 #include "kernel/scriptedinteraction.h"
 #include "kernel/textfile.h"
 #include "lang/messages.h"
@@ -35,6 +36,10 @@ QByteArray copyBytes(const QString& documentPath, const QString& text,
     header.savedAt = time;
     header.format = format;
     return encodeRecoveryCopy(header, text.toUtf8());
+}
+
+QString lockOf(const QString& copyPath) {
+    return copyPath.chopped(int(qstrlen(".recovery"))) + QStringLiteral(".lock");
 }
 
 mode_t modeOf(const QString& path) {
@@ -151,8 +156,9 @@ protected:
     QString folder;
 };
 
+// Under umask 000 too: nothing of it is open to others, its lock file included.
 TEST_F(RecoveryFolder, OwnCopyIsPrivateLockedAndGoesWithTheInstance) {
-    const mode_t oldMask = ::umask(022);
+    const mode_t oldMask = ::umask(0);
     QString copy;
     {
         RecoveryCopyFile file(folder);
@@ -162,8 +168,10 @@ TEST_F(RecoveryFolder, OwnCopyIsPrivateLockedAndGoesWithTheInstance) {
         snapshot.utf8Text = "Grüße";
         ASSERT_EQ(file.write(snapshot, kTime), QString());
         EXPECT_EQ(modeOf(folder), mode_t(0700));
+        EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("state/brelto"))), mode_t(0700));
         EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("state"))), mode_t(0700));
         EXPECT_EQ(modeOf(copy), mode_t(0600));
+        EXPECT_EQ(modeOf(lockOf(copy)), mode_t(0600));
         QFile f(copy);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(decodeRecoveryText(f.readAll()), std::optional<QString>(QStringLiteral("Grüße")));
@@ -186,10 +194,15 @@ TEST_F(RecoveryFolder, LeftCopiesAreOfferedNewestFirstAndClaimedOnce) {
     leaveCopy(QStringLiteral("1-old"),
               copyBytes(QStringLiteral("/a.html"), QStringLiteral("A"), kTime.addSecs(-60)));
     leaveCopy(QStringLiteral("2-new"), copyBytes({}, QStringLiteral("B"), kTime), false);
+    const mode_t oldMask = ::umask(0);
     std::vector<LeftCopy> copies = claimLeftCopies(folder);
+    ::umask(oldMask);
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0].header.documentPath, QString());
     EXPECT_EQ(copies[1].header.documentPath, QStringLiteral("/a.html"));
+    // The claims' locks are as private as an instance's own.
+    EXPECT_EQ(modeOf(lockOf(copies[0].path)), mode_t(0600));
+    EXPECT_EQ(modeOf(lockOf(copies[1].path)), mode_t(0600));
     EXPECT_EQ(readLeftCopy(copies[1]), std::optional<QString>(QStringLiteral("A")));
     // Another instance starting meanwhile sees them taken.
     EXPECT_TRUE(claimLeftCopies(folder).empty());
@@ -258,6 +271,95 @@ TEST_F(RecoveryFolder, AFolderThatCannotBeUsedIsReportedNotFatal) {
     EXPECT_FALSE(problem.isEmpty());
     RecoveryCopyFile file(folder);
     EXPECT_FALSE(file.write(RecoverySnapshot{}, kTime).isEmpty());
+}
+
+// A folder others may write to could hold copies they planted, and would show them
+// what the user types: nothing is offered from it or written to it, and the reason is
+// given.
+TEST_F(RecoveryFolder, AFolderOthersMayWriteToIsRefused) {
+    const struct {
+        const char* name;
+        const char* opened; // below `dir`, made writable by all
+        mode_t mode;
+    } cases[] = {
+        {"the recovery folder", "/state/brelto/recovery", 0777},
+        {"its brelto folder, by its group", "/state/brelto", 0770},
+        {"the state folder", "/state", 0777},
+        {"a folder above the state folder", "", 0777},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("state"))).removeRecursively());
+        // Planted while it was open; its lock names a process that is gone.
+        const QString planted =
+            leaveCopy(QStringLiteral("1-planted"),
+                      copyBytes(dir.filePath(QStringLiteral("page.html")), QStringLiteral("x")));
+        const QString opened = dir.path() + QLatin1String(c.opened);
+        ASSERT_EQ(::chmod(QFile::encodeName(opened).constData(), c.mode), 0);
+        const QStringList before = entries();
+        const QString reason =
+            QStringLiteral("Other users may write to %1 (mode 0%2).").arg(opened).arg(c.mode, 0, 8);
+
+        QString problem;
+        EXPECT_TRUE(claimLeftCopies(folder, &problem).empty());
+        EXPECT_EQ(problem, reason);
+        RecoveryCopyFile file(folder);
+        RecoverySnapshot snapshot;
+        snapshot.utf8Text = "secret";
+        EXPECT_EQ(file.write(snapshot, kTime), reason);
+        EXPECT_EQ(entries(), before); // not even a lock
+        EXPECT_TRUE(QFile::exists(planted));
+        ASSERT_EQ(::chmod(QFile::encodeName(opened).constData(), 0700), 0);
+    }
+    // The same for a folder that is another user's.
+    EXPECT_TRUE(recoveryFolderProblem(folder, currentUser(), kEnglish).isEmpty());
+    EXPECT_TRUE(recoveryFolderProblem(folder, currentUser() + 1, kEnglish)
+                    .contains(QStringLiteral("belongs to another user")));
+}
+
+// An instance keeps its lock while it runs; a folder opened to others meanwhile gets no
+// more of its text.
+TEST_F(RecoveryFolder, AFolderOpenedWhileRunningGetsNoMoreText) {
+    RecoveryCopyFile file(folder);
+    RecoverySnapshot snapshot;
+    snapshot.utf8Text = "first";
+    ASSERT_EQ(file.write(snapshot, kTime), QString());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    snapshot.utf8Text = "second";
+    EXPECT_TRUE(file.write(snapshot, kTime).contains(QStringLiteral("Other users may write")));
+    QFile f(file.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(decodeRecoveryText(f.readAll()), std::optional<QString>(QStringLiteral("first")));
+}
+
+// A copy only the user could have written is offered as their text: never one that
+// others may write to, nor one of another user's.
+TEST_F(RecoveryFolder, CopiesThatAreNotTheUsersOwnAreNeverOffered) {
+    const QByteArray bytes = copyBytes(QStringLiteral("/a.html"), QStringLiteral("Hallo"));
+    const QString own = leaveCopy(QStringLiteral("own"), bytes, false);
+    const QString open = leaveCopy(QStringLiteral("open"), bytes, false);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0666), 0);
+    const QString groups = leaveCopy(QStringLiteral("groups"), bytes, false);
+    ASSERT_EQ(::chmod(QFile::encodeName(groups).constData(), 0660), 0);
+    // Only root can give a file away; other users run the rest.
+    const bool asRoot = ::geteuid() == 0;
+    const QString foreign = leaveCopy(QStringLiteral("foreign"), bytes, false);
+    if (asRoot) {
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 4242, 4242), 0);
+    }
+    const QStringList before = entries();
+
+    std::vector<LeftCopy> copies = claimLeftCopies(folder);
+    QStringList offered;
+    for (const LeftCopy& copy : copies)
+        offered.append(QFileInfo(copy.path).fileName());
+    offered.sort();
+    EXPECT_EQ(offered, asRoot ? QStringList{QStringLiteral("own.recovery")}
+                              : (QStringList{QStringLiteral("foreign.recovery"),
+                                             QStringLiteral("own.recovery")}));
+    copies.clear();
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(QFile::exists(own));
 }
 
 TEST_F(RecoveryFolder, AFullDiskLeavesNoCopyAndNoTemporaryFile) {
@@ -409,24 +511,32 @@ TEST_F(RecoveryOfferFlow, AKeptDocumentOrAnUnreadableCopyKeepsTheCopy) {
 }
 
 // A restored text grew from the file as it was when the copy was written: a file
-// another program changed after that is not overwritten without a question.
+// another program changed after that is not overwritten without a question, even where
+// it set the file's modification time back to before the copy.
 TEST_F(RecoveryOfferFlow, SaveAsksWhenTheFileChangedAfterTheCopy) {
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
     struct Case {
         const char* name;
-        qint64 fileAgeSecs; // relative to the copy's time
+        qint64 copyAfterSecs; // when the copy was written, after the file's last change
+        bool timeSetBack;     // the file's modification time set to long before the copy
         bool asks;
     };
-    for (const Case& c : {Case{"older file", -60, false}, Case{"newer file", 60, true}}) {
+    for (const Case& c :
+         {Case{"copy written after the file's change", 60, false, false},
+          Case{"file changed after the copy", -60, false, true},
+          Case{"file changed after the copy, its time set back", -60, true, true}}) {
         SCOPED_TRACE(c.name);
-        const QString page = dir.filePath(QStringLiteral("page.html"));
         QFile file(page);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("<p>disk</p>");
         ASSERT_TRUE(file.flush()); // a later flush would stamp the time of now
-        ASSERT_TRUE(
-            file.setFileTime(kTime.addSecs(c.fileAgeSecs), QFileDevice::FileModificationTime));
+        if (c.timeSetBack) {
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
         file.close();
-        leaveCopy(QStringLiteral("1-a"), copyBytes(page, QStringLiteral("<p>mine</p>")));
+        const QDateTime copyTime = QDateTime::currentDateTimeUtc().addSecs(c.copyAfterSecs);
+        leaveCopy(QStringLiteral("1-a"), copyBytes(page, QStringLiteral("<p>mine</p>"), copyTime));
         ui.choices = {RecoveryOffer::Restore};
         offer();
         ASSERT_EQ(app.fileName, page);

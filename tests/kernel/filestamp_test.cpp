@@ -29,6 +29,15 @@ bool shiftTime(const QString& path, int seconds) {
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
+// Another program rewrites the file in place and sets its times back to what they were.
+bool rewriteKeepingTimes(const QString& path, const QByteArray& bytes) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !writeBytes(path, bytes))
+        return false;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
 // Sets kSizeLimitVariable for as long as it lives.
 class ScopedLimit {
 public:
@@ -119,6 +128,10 @@ TEST(FileStamp, TellsNewVersionsFromTouchesAndTheSameBytesWrittenBack) {
          true},
         {"rewritten in place, same size",
          [](const QString& p) { return writeBytes(p, "<p>two</p>\n") && shiftTime(p, 5); }, false},
+        {"rewritten in place, same size, its times set back",
+         [](const QString& p) { return rewriteKeepingTimes(p, "<p>two</p>\n"); }, false},
+        {"the same bytes written in place, its times set back",
+         [&](const QString& p) { return rewriteKeepingTimes(p, original); }, true},
         {"replaced by a rename, same size",
          [](const QString& p) { return writeFileAtomic(p, "<p>two</p>\n").isEmpty(); }, false},
         {"grown", [](const QString& p) { return writeBytes(p, "<p>one</p>\n<p>two</p>\n"); },
@@ -133,6 +146,9 @@ TEST(FileStamp, TellsNewVersionsFromTouchesAndTheSameBytesWrittenBack) {
         const ReadResult read = readTextFile(path);
         ASSERT_TRUE(read.ok);
         ASSERT_TRUE(read.stamp.exists && read.stamp.hash);
+        // Read right after it was written: a change within the same clock tick would
+        // leave the change time as it was, so only the bytes may tell.
+        EXPECT_TRUE(read.stamp.recent);
         ASSERT_TRUE(c.act(path));
         const FileStamp now = stampOnDisk(path, read.stamp);
         EXPECT_EQ(sameVersion(read.stamp, now), c.sameVersion);

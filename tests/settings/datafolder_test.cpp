@@ -2,12 +2,14 @@
 
 #include "tempconfig.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brelto {
 namespace {
@@ -74,6 +76,22 @@ TEST_F(DataFolder, AFileInTheWayIsReported) {
     QString error;
     EXPECT_FALSE(ensureDataFolder(&error));
     EXPECT_TRUE(error.contains(QLatin1String("in the way")));
+}
+
+// Another user's data folder could name programs the editor starts: it is refused, as
+// it is, and the reason names it.
+TEST_F(DataFolder, AnotherUsersFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder away";
+    const QString data = m_dir.filePath(QStringLiteral("config/dederoze"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), 4242, 4242), 0);
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::Permissions(0x7777)));
+    QString error;
+    EXPECT_FALSE(ensureDataFolder(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("belongs to another user (user id 4242)")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(dataFolderPath())) << error.toStdString();
+    EXPECT_EQ(test::modeOf(data), 0777u);
 }
 
 } // namespace

@@ -373,6 +373,7 @@ void TestRecovery::badFolderNeverStopsTheStart_data() {
     QTest::addColumn<QString>("bad");
     QTest::newRow("junk copies") << "junk";
     QTest::newRow("a file where the folder is") << "file";
+    QTest::newRow("a state folder others may write to") << "open";
 }
 
 void TestRecovery::badFolderNeverStopsTheStart() {
@@ -392,6 +393,11 @@ void TestRecovery::badFolderNeverStopsTheStart() {
             f.write(bytes);
         }
         junk = folderEntries();
+    } else if (bad == u"open") {
+        // Someone else's text, planted where the user's copies go.
+        leaveCopy(m_files.filePath(QStringLiteral("page.html")), QStringLiteral("planted"));
+        QVERIFY(QFile::setPermissions(m_state.path(), QFileDevice::Permissions(0x7777)));
+        junk = folderEntries();
     } else {
         QFile f(m_folder);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -406,6 +412,10 @@ void TestRecovery::badFolderNeverStopsTheStart() {
     // Said quietly, once, and never in a box: typing goes on.
     const QString told = m_window->statusBar()->currentMessage();
     QVERIFY(told.contains(QStringLiteral("ecovery")));
+    if (bad == u"open")
+        QCOMPARE(told, QStringLiteral("No recovery copies are offered or kept: Other users may "
+                                      "write to %1 (mode 0777).")
+                           .arg(m_state.path()));
     QTest::keyClicks(m_window->editor(), QStringLiteral("ab"));
     QTest::qWait(5 * kTestDelay);
     m_window->recovery()->keeper().waitForIdle();
@@ -413,6 +423,8 @@ void TestRecovery::badFolderNeverStopsTheStart() {
     QCOMPARE(m_window->statusBar()->currentMessage(), told);
     QVERIFY(m_script->messages().isEmpty());
     QCOMPARE(m_window->editorOps().text(), QStringLiteral("ab"));
+    // Nothing of the typing went there.
+    if (bad == u"open") QCOMPARE(folderEntries(), junk);
 }
 
 int main(int argc, char** argv) {

@@ -62,8 +62,10 @@ WindowRecovery::~WindowRecovery() {
 void WindowRecovery::offerLeftCopies(CommandContext& ctx) {
     const QString problem = offerRecoveryCopies(ctx, m_folder, [this] { m_keeper->updateNow(); });
     if (!problem.isEmpty())
-        tellOnce(tr2(ctx.app.language, QStringLiteral("Wiederherstellungskopien nicht lesbar: %1"),
-                     QStringLiteral("Recovery copies cannot be read: %1"))
+        tellOnce(tr2(ctx.app.language,
+                     QStringLiteral("Keine Wiederherstellungskopien, weder angeboten noch "
+                                    "angelegt: %1"),
+                     QStringLiteral("No recovery copies are offered or kept: %1"))
                      .arg(problem));
 }
 
