@@ -572,9 +572,10 @@ TEST(CheckCommand, DoesNoHarmToRealPages) {
 TEST(CheckCommand, NewDeclarationGoesBehindAnXmlDeclaration) {
     const Checked r = runCheck(u"<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<html><head></head>"
                                u"<body></body></html>"_s);
+    // The XML declaration makes the page XHTML: the generator line is written as XML.
     EXPECT_EQ(utf8(r.text), utf8(u"<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<!DOCTYPE html>\r\n"
-                                 u"<html><head><meta name=GENERATOR content=Brelto>\r\n</head>"
-                                 u"<body></body></html>"_s));
+                                 u"<html><head><meta name=\"generator\" content=\"Brelto\" />\r\n"
+                                 u"</head><body></body></html>"_s));
 }
 
 TEST(CheckBlocks, EachBlockComesBackOnce) {
