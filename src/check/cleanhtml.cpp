@@ -590,11 +590,13 @@ void checktext::completeSkeletonInPlace(QString& t, int editorLength) {
             t.insert(headContentEnd(t, head), QStringLiteral("\r\n</head>"));
         }
     }
-    if (find(u"<body") < 0) {
+    // A frameset page has no body.
+    const bool frames = findElement(t, u"frameset") >= 0;
+    if (find(u"<body") < 0 && !frames) {
         const qsizetype head = find(u"</head>");
         if (head >= 0) t.insert(head + 7, QStringLiteral("\r\n<body>"));
     }
-    if (find(u"</body>") < 0) {
+    if (find(u"</body>") < 0 && !frames) {
         const qsizetype html = find(u"</html>");
         if (html >= 0) t.insert(html, QStringLiteral("\r\n</body>"));
     }

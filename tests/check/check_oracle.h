@@ -799,9 +799,10 @@ inline QString CleanHtmlCodeProtected(QString text, Run& run) {
             insertAt(last, "\r\n</head>");
         }
     }
-    if (!has("<body") && has("</head>"))
+    const bool frames = element(u"frameset"_s) != 0; // a frameset page has no body
+    if (!has("<body") && has("</head>") && !frames)
         insertAt(pos(QStringLiteral("</head>"), text, 1) + 7, "\r\n<body>");
-    if (!has("</body>") && has("</html>"))
+    if (!has("</body>") && has("</html>") && !frames)
         insertAt(pos(QStringLiteral("</html>"), text, 1), "\r\n</body>");
     if (const int t = pos(QStringLiteral("<title>"), text, 1);
         t != 0 && pos(QStringLiteral("</title>"), text, t + 1) == 0) {

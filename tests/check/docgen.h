@@ -303,6 +303,7 @@ private:
         u"</td>",
         u"<a name=\"general\">",
         u"<o:p></o:p>",
+        u"<frameset cols=\"*\">",
     };
 
     template <typename List> QString pick(const List& list) {

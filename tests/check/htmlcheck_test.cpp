@@ -170,6 +170,10 @@ TEST(CheckSkeleton, CompletesWhatIsMissing) {
         // "<html lang>" is an html tag too, "<header>" no head, "<title" a title.
         {u"<html lang=de></html>"_s,
          u"<html lang=de>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n</body></html>"_s},
+        // A frameset page gets no body.
+        {u"<html><title>T</title><FRAMESET cols=\"*\"><frame src=a></frameset></html>"_s,
+         u"<html>\r\n<head><title>T</title>\r\n</head><FRAMESET cols=\"*\"><frame src=a>"
+         u"</frameset></html>"_s},
         {u"<html><HEAD profile=x><title lang=en>T</title></head><body><header>"_s,
          u"<html><HEAD profile=x><title lang=en>T</title></head><body><header>\r\n</body></html>"_s},
     };
