@@ -3,7 +3,6 @@
 #include "check/tagindex.h"
 #include "editor/editorops.h"
 #include "editor/generatormeta.h"
-#include "editor/textbuffer.h"
 #include "editor/textrewrite.h"
 #include "editor/textutil.h"
 #include "kernel/appstate.h"
@@ -42,17 +41,33 @@ CheckedText checkHtmlText(const QString& text, int language) {
         {u"<h3", u"</h3>"},     {u"<h4", u"</h4>"},
         {u"<h5", u"</h5>"},     {u"<h6", u"</h6>"},
     };
-    for (const auto& kind : kEmptyKinds)
-        RemoveEmptyElements(t, QStringView(kind[0]), QStringView(kind[1]), run.EmptyTagCount);
+    std::vector<TextEdit> edits;
+    for (const auto& kind : kEmptyKinds) {
+        RemoveEmptyElements(t, QStringView(kind[0]), QStringView(kind[1]), run.EmptyTagCount,
+                            run.unclosed.empty() ? nullptr : &edits);
+        moveUnclosed(run, edits);
+    }
     const QString summary = tr2(language, QStringLiteral("Leere Tags entfernt."),
                                 QStringLiteral("Blank tags removed."));
 
-    markAllDisabledTags(t);
+    markAllDisabledTags(t, run);
     restoreEverything(t, run);
 
-    QString report = message(32, language) + crlf() + run.report;
-    if (run.EmptyTagCount > 0) report += crlf() + summary;
-    return {t.take(), report};
+    // The generator line is stamped as saving stamps it; the selection is where saving
+    // would leave it.
+    CheckedText checked{t.take(), {}, 0, 0};
+    const GeneratorStamp stamp = generatorStamp(checked.text);
+    if (stamp.at >= 0) {
+        checked.text.replace(stamp.at, stamp.removed, stamp.text);
+        checked.selStart = int(stamp.at + stamp.text.size());
+        edits.push_back({stamp.at, stamp.removed, stamp.text.size()});
+        moveUnclosed(run, edits);
+    }
+    finishReport(run, checked.text);
+
+    checked.report = message(32, language) + crlf() + run.report;
+    if (run.EmptyTagCount > 0) checked.report += crlf() + summary;
+    return checked;
 }
 
 void Paragraph1Click(CommandContext& ctx) {
@@ -68,21 +83,10 @@ void Paragraph1Click(CommandContext& ctx) {
     {
         const BusyPointer busy(ctx.ui);
         checked = checkHtmlText(before, ctx.app.language);
-        QString after;
-        int selStart = 0, selLength = 0;
-        {
-            // The generator line is stamped as saving stamps it, on a copy, so that the
-            // whole check stays one step for Undo.
-            TextBuffer stamped(std::exchange(checked.text, {}));
-            SetGeneratorMeta(stamped);
-            after = stamped.text();
-            selStart = stamped.selStart();
-            selLength = stamped.selLength();
-        }
         // Only the span between the common beginning and the common end is replaced,
         // so that the window keeps its view, and its bookmarks where the text stayed.
-        rewriteChangedSpan(ctx.editor, std::exchange(before, {}), after);
-        ctx.editor.select(selStart, selLength);
+        rewriteChangedSpan(ctx.editor, std::exchange(before, {}), checked.text);
+        ctx.editor.select(checked.selStart, checked.selLength);
     }
 
     ctx.ui.message(checked.report, MessageKind::Information);

@@ -12,6 +12,7 @@
 namespace brelto {
 struct CheckRun;
 struct ProtectedBlocks;
+struct TextEdit;
 enum class BlockKind;
 } // namespace brelto
 
@@ -43,11 +44,30 @@ inline bool isAsciiLetter(QChar c) {
     return u >= u'a' && u <= u'z';
 }
 
-// What a "<" or ">" of running text stands as while the steps run, so that no step
-// takes it for part of a tag. Both are noncharacters, which no page holds; a text that
-// does hold one keeps its "<" and ">" as they are.
+// What a "<" or ">" of running text or of a quoted attribute value stands as while the
+// steps run, so that no step takes it for part of a tag; and the line breaks of a quoted
+// value, which stay where they are (a browser drops them from a URL, where a blank would
+// break it). All four are noncharacters, which no page holds; a text that does hold one
+// keeps its "<", ">" and line breaks as they are.
 constexpr char16_t kTextLt = 0xFDD0;
 constexpr char16_t kTextGt = 0xFDD1;
+constexpr char16_t kValueCr = 0xFDD2;
+constexpr char16_t kValueLf = 0xFDD3;
+
+// Whether `lowerName` names an element of HTML, old or new.
+bool isKnownElement(QStringView lowerName);
+// Whether the tag (from "<" to its ">") carries the attribute `lowerName`, in any letter
+// case, with or without a value.
+bool tagHasAttribute(QStringView tag, QStringView lowerName);
+// The lower-cased element name of the tag whose "<" is at `lt` ("/" passed over).
+QString tagNameAt(QStringView text, qsizetype lt);
+// The first "<" at or after `from` that begins an element `lowerName` (followed by ">",
+// "/" or white space, so "<head" is not "<header"); -1 for none.
+qsizetype findElement(QStringView text, QStringView lowerName, qsizetype from = 0);
+
+// The unclosed openings of `run` moved through one step's edits (in text order, in the
+// coordinates before the step); `edits` is emptied.
+void moveUnclosed(CheckRun& run, std::vector<TextEdit>& edits);
 
 inline const QString& crlf() {
     static const QString s = QStringLiteral("\r\n");
@@ -65,6 +85,8 @@ class IndexedText;
 // Whether the ">" at `gt` ends a script or style block marker that begins at or after
 // `from`.
 bool endsBlockMarker(QStringView s, qsizetype gt, qsizetype from);
+// Whether the ">" at `gt` ends a marker of a block or a comment begun at or after `from`.
+bool endsAnyMarker(QStringView s, qsizetype gt, qsizetype from);
 // The first ">" at or after `from` that can end a tag: one that ends a marker (of a
 // block or a comment) begun there or later does not.
 qsizetype tagEnd(QStringView s, qsizetype from);
@@ -72,30 +94,35 @@ qsizetype tagEnd(QStringView s, qsizetype from);
 // The steps of the analysis, writing into a caller's buffer; false (and `out`
 // untouched or partly written) when the text stays as it is.
 bool protectBlocksInto(QStringView text, BlockKind kind, ProtectedBlocks& blocks, QString& out);
+// `edits`, when given, gets one edit per block or comment put back.
 bool restoreBlocksInto(QStringView text, BlockKind kind, const ProtectedBlocks& blocks,
-                       QString& out);
+                       QString& out, std::vector<TextEdit>* edits = nullptr);
 bool protectCommentsInto(QStringView text, std::vector<QString>& comments, QString& out);
-bool restoreCommentsInto(QStringView text, const std::vector<QString>& comments, QString& out);
+bool restoreCommentsInto(QStringView text, const std::vector<QString>& comments, QString& out,
+                         std::vector<TextEdit>* edits = nullptr);
 bool protectTextBracketsInto(QStringView text, QString& out);
 bool joinLineBreaksInto(QStringView text, QString& out);
 void rewriteTagsInto(QStringView text, QString& out);
-void applyReplacementTable(IndexedText& text);
+// An XHTML document keeps "<o:p>": its closing tag would be left alone.
+void applyReplacementTable(IndexedText& text, bool xhtml = false);
 void completeSkeletonInPlace(QString& text, int editorLength);
 // The analysis, leaving the new text in `t` with its blocks, comments and the "<" and
 // ">" of its running text still taken out.
 void cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run);
-// Everything the analysis took out put back, the last taken out first.
-void restoreEverything(IndexedText& t, const CheckRun& run);
+// Everything the analysis took out put back, the last taken out first; the unclosed
+// openings move along.
+void restoreEverything(IndexedText& t, CheckRun& run);
 
 // Every kind of the list, in order, over one index of the text.
 void balanceKinds(IndexedText& text, const std::vector<std::pair<QString, QString>>& kinds,
                   CheckRun& run);
 // The restoring and marking of all structural kinds at once, with the result of
 // MarkDisabledTags applied for "<!iv", "<!pan", "<!able", "<!d", "<!r", "<!l" and
-// "<!body" in turn.
-void markAllDisabledTags(IndexedText& text);
-// RemoveEmptyElements over the index.
+// "<!body" in turn; the unclosed openings of `run` that ask for it get a marker too,
+// wherever they stand. The marker is a comment in XHTML.
+void markAllDisabledTags(IndexedText& text, CheckRun& run);
+// RemoveEmptyElements over the index; `edits`, when given, gets one edit per removal.
 void RemoveEmptyElements(IndexedText& text, QStringView opening, QStringView closing,
-                         int& EmptyTagCount);
+                         int& EmptyTagCount, std::vector<TextEdit>* edits = nullptr);
 
 } // namespace brelto::checktext

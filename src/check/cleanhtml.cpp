@@ -1,8 +1,11 @@
 #include "check/checktext.h"
 #include "check/htmlcheck.h"
 #include "check/tagindex.h"
+#include "editor/generatormeta.h"
 #include "editor/textutil.h"
+#include "kernel/language.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brelto {
@@ -96,7 +99,7 @@ namespace {
 // kind, the index, "-->", in any letter case) outside what was restored already
 // becomes the entry, behind a line break for blocks.
 bool restoreMarkersInto(QStringView text, QStringView head, const std::vector<QString>& list,
-                        bool lineBreak, QString& out) {
+                        bool lineBreak, QString& out, std::vector<TextEdit>* edits) {
     if (list.empty()) return false;
 
     qsizetype copied = 0, from = 0;
@@ -122,6 +125,7 @@ bool restoreMarkersInto(QStringView text, QStringView head, const std::vector<QS
         out.append(text.sliced(copied, at - copied));
         if (lineBreak) out.append(crlf());
         out.append(list[index]);
+        if (edits) edits->push_back({at, end + 3 - at, list[index].size() + (lineBreak ? 2 : 0)});
         copied = end + 3;
         from = copied;
     }
@@ -143,6 +147,20 @@ qsizetype blockMarkerLength(QStringView text, qsizetype at) {
     return 0;
 }
 
+// The ">" that ends the processing instruction at `at`: a script's ("<?php", "<?=",
+// "<? ") ends at "?>", since its code may hold ">"; any other at its first ">".
+// `noScriptEnd` is set once no "?>" is left, so that many openings cost one search.
+qsizetype instructionEnd(QStringView text, qsizetype at, bool& noScriptEnd) {
+    const QStringView rest = text.sliced(at + 2);
+    if (!noScriptEnd && (brelto::matchesLowerAt(rest, 0, u"php") || rest.startsWith(u'=') ||
+                         (!rest.isEmpty() && isTagSpace(rest[0])))) {
+        const qsizetype end = text.indexOf(u"?>", at + 2);
+        if (end >= 0) return end + 1;
+        noScriptEnd = true;
+    }
+    return tagEnd(text, at + 2);
+}
+
 const QString& commentMarkerHead() {
     static const QString head = QStringLiteral("<!--comment");
     return head;
@@ -151,8 +169,9 @@ const QString& commentMarkerHead() {
 } // namespace
 
 bool checktext::restoreBlocksInto(QStringView text, BlockKind kind, const ProtectedBlocks& blocks,
-                                  QString& out) {
-    return restoreMarkersInto(text, blockTags(kind).marker, blockList(blocks, kind), true, out);
+                                  QString& out, std::vector<TextEdit>* edits) {
+    return restoreMarkersInto(text, blockTags(kind).marker, blockList(blocks, kind), true, out,
+                              edits);
 }
 
 bool checktext::protectCommentsInto(QStringView text, std::vector<QString>& comments,
@@ -160,6 +179,7 @@ bool checktext::protectCommentsInto(QStringView text, std::vector<QString>& comm
     comments.clear();
     const qsizetype n = text.size();
     qsizetype copied = 0;
+    bool noScriptEnd = false;
     const auto take = [&](qsizetype start, qsizetype end) {
         if (copied == 0) startOutput(out, n);
         out.append(text.sliced(copied, start - copied))
@@ -171,7 +191,7 @@ bool checktext::protectCommentsInto(QStringView text, std::vector<QString>& comm
     };
     for (qsizetype at = text.indexOf(u'<'); at >= 0 && at + 1 < n;) {
         if (text[at + 1] == u'?') {
-            const qsizetype gt = tagEnd(text, at + 2);
+            const qsizetype gt = instructionEnd(text, at, noScriptEnd);
             if (gt < 0) break;
             take(at, gt + 1);
             at = text.indexOf(u'<', gt + 1);
@@ -200,8 +220,8 @@ bool checktext::protectCommentsInto(QStringView text, std::vector<QString>& comm
 }
 
 bool checktext::restoreCommentsInto(QStringView text, const std::vector<QString>& comments,
-                                    QString& out) {
-    return restoreMarkersInto(text, commentMarkerHead(), comments, false, out);
+                                    QString& out, std::vector<TextEdit>* edits) {
+    return restoreMarkersInto(text, commentMarkerHead(), comments, false, out, edits);
 }
 
 QString ProtectComments(const QString& text, ProtectedBlocks& blocks) {
@@ -214,32 +234,117 @@ QString RestoreComments(const QString& text, const ProtectedBlocks& blocks) {
     return restoreCommentsInto(text, blocks.comment, out) ? out : text;
 }
 
+bool checktext::isKnownElement(QStringView lowerName) {
+    static constexpr const char16_t* names[] = {
+        u"a",       u"abbr",     u"acronym",  u"address",  u"applet",     u"area",
+        u"article", u"aside",    u"audio",    u"b",        u"base",       u"basefont",
+        u"bdi",     u"bdo",      u"big",      u"blink",    u"blockquote", u"body",
+        u"br",      u"button",   u"canvas",   u"caption",  u"center",     u"cite",
+        u"code",    u"col",      u"colgroup", u"data",     u"datalist",   u"dd",
+        u"del",     u"details",  u"dfn",      u"dialog",   u"dir",        u"div",
+        u"dl",      u"dt",       u"em",       u"embed",    u"fieldset",   u"figcaption",
+        u"figure",  u"font",     u"footer",   u"form",     u"frame",      u"frameset",
+        u"h1",      u"h2",       u"h3",       u"h4",       u"h5",         u"h6",
+        u"head",    u"header",   u"hgroup",   u"hr",       u"html",       u"i",
+        u"iframe",  u"img",      u"input",    u"ins",      u"isindex",    u"kbd",
+        u"keygen",  u"label",    u"legend",   u"li",       u"link",       u"main",
+        u"map",     u"mark",     u"marquee",  u"menu",     u"meta",       u"meter",
+        u"nav",     u"nobr",     u"noembed",  u"noframes", u"noscript",   u"object",
+        u"ol",      u"optgroup", u"option",   u"output",   u"p",          u"param",
+        u"picture", u"pre",      u"progress", u"q",        u"rp",         u"rt",
+        u"ruby",    u"s",        u"samp",     u"script",   u"search",     u"section",
+        u"select",  u"slot",     u"small",    u"source",   u"span",       u"strike",
+        u"strong",  u"style",    u"sub",      u"summary",  u"sup",        u"table",
+        u"tbody",   u"td",       u"template", u"textarea", u"tfoot",      u"th",
+        u"thead",   u"time",     u"title",    u"tr",       u"track",      u"tt",
+        u"u",       u"ul",       u"var",      u"video",    u"wbr",        u"xmp",
+    };
+    for (const char16_t* n : names)
+        if (lowerName == QStringView(n)) return true;
+    return false;
+}
+
 namespace {
 
-// Whether the "<" at `at` can start a tag, leaving aside a "<" behind it.
-bool startsTag(QStringView text, qsizetype at) {
+bool isNameChar(QChar c) {
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+// Whether the "<" at `at` can start a tag, leaving aside a "<" behind it; the form with
+// blanks ("< p >") only where `blankForm` allows it.
+bool startsTag(QStringView text, qsizetype at, bool blankForm) {
     const qsizetype n = text.size();
     if (at + 1 >= n) return false;
     const QChar next = text[at + 1];
     if (isAsciiLetter(next) || next == u'/' || next == u'!' || next == u'?') return true;
-    // A tag written with blanks: "< p >", "< /p>".
+    if (!blankForm) return false;
+    // A tag written with blanks: "< p >", "< /p>"; a name of HTML's only, since
+    // templates write "{{< name >}}" and "a < b > c" is text.
     qsizetype k = at + 1;
     while (k < n && text[k] == u' ')
         ++k;
     if (k == at + 1) return false;
     if (k < n && text[k] == u'/') ++k;
-    if (k >= n || !isAsciiLetter(text[k])) return false;
-    while (k < n && (isAsciiLetter(text[k]) || (text[k] >= u'0' && text[k] <= u'9')))
+    const qsizetype name = k;
+    while (k < n && isNameChar(text[k]))
         ++k;
+    if (k == name || !isKnownElement(asciiLower(text.sliced(name, k - name)))) return false;
     while (k < n && text[k] == u' ')
         ++k;
     return k < n && text[k] == u'>';
 }
 
+// Where a template's "{{ ... }}" or "{% ... %}" that begins at `at` ends (behind its
+// closing pair), -1 when none begins there. `noEnd` remembers closings found missing.
+qsizetype templateEnd(QStringView text, qsizetype at, bool noEnd[2]) {
+    if (text[at] != u'{' || at + 1 >= text.size()) return -1;
+    const int kind = text[at + 1] == u'{' ? 0 : text[at + 1] == u'%' ? 1 : -1;
+    if (kind < 0 || noEnd[kind]) return -1;
+    const qsizetype close = text.indexOf(kind == 0 ? u"}}" : u"%}", at + 2);
+    if (close < 0) {
+        noEnd[kind] = true;
+        return -1;
+    }
+    return close + 2;
+}
+
+// The ">" that ends the tag whose "<" is at `at`, passing over marker ends and quoted
+// attribute values (a quote behind "=" and white space, up to the same quote); -1 for
+// none. `values` gets the inside of each quoted value; `noQuote` remembers quotes found
+// missing, so that a page of unclosed quotes costs one search for each kind.
+qsizetype quotedTagEnd(QStringView text, qsizetype at,
+                       std::vector<std::pair<qsizetype, qsizetype>>& values, bool noQuote[2]) {
+    values.clear();
+    const qsizetype n = text.size();
+    for (qsizetype k = at + 1; k < n; ++k) {
+        const QChar c = text[k];
+        if (c == u'>') {
+            if (!endsAnyMarker(text, k, at + 1)) return k;
+            continue;
+        }
+        if (c != u'=') continue;
+        qsizetype v = k + 1;
+        while (v < n && isTagSpace(text[v]))
+            ++v;
+        if (v >= n || (text[v] != u'"' && text[v] != u'\'')) continue;
+        const int kind = text[v] == u'"' ? 0 : 1;
+        if (noQuote[kind]) continue;
+        const qsizetype close = text.indexOf(text[v], v + 1);
+        if (close < 0) {
+            noQuote[kind] = true;
+            continue;
+        }
+        values.emplace_back(v + 1, close);
+        k = close;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool checktext::protectTextBracketsInto(QStringView text, QString& out) {
-    if (text.contains(QChar(kTextLt)) || text.contains(QChar(kTextGt))) return false;
+    for (const char16_t standIn : {kTextLt, kTextGt, kValueCr, kValueLf})
+        if (text.contains(QChar(standIn))) return false;
     const qsizetype n = text.size();
     qsizetype copied = 0;
     const auto replace = [&](qsizetype at, char16_t by) {
@@ -247,9 +352,17 @@ bool checktext::protectTextBracketsInto(QStringView text, QString& out) {
         out.append(text.sliced(copied, at - copied)).append(QChar(by));
         copied = at + 1;
     };
-    qsizetype tagGt = -2; // the last ">" that belongs to a tag
+    std::vector<std::pair<qsizetype, qsizetype>> values;
+    bool noQuote[2] = {false, false}, noTemplateEnd[2] = {false, false};
+    qsizetype tagGt = -2;      // the last ">" that belongs to a tag
+    qsizetype inTemplate = -1; // the end of the template the scan is in
     for (qsizetype at = 0; at < n; ++at) {
         const QChar c = text[at];
+        if (c == u'{' && at >= inTemplate) {
+            const qsizetype end = templateEnd(text, at, noTemplateEnd);
+            if (end >= 0) inTemplate = end;
+            continue;
+        }
         if (c == u'>') {
             if (at == tagGt + 1)
                 tagGt = at;
@@ -261,14 +374,27 @@ bool checktext::protectTextBracketsInto(QStringView text, QString& out) {
         qsizetype last = at;
         while (last + 1 < n && text[last + 1] == u'<')
             ++last;
-        if (!startsTag(text, last)) {
+        if (!startsTag(text, last, at >= inTemplate)) {
             for (qsizetype k = at; k <= last; ++k)
                 replace(k, kTextLt);
             at = last;
             continue;
         }
-        const qsizetype gt = tagEnd(text, at + 1);
+        const qsizetype gt = quotedTagEnd(text, at, values, noQuote);
         if (gt < 0) break; // the rest lies inside a tag
+        for (const auto& [from, to] : values) {
+            for (qsizetype k = from; k < to; ++k) {
+                const QChar v = text[k];
+                if (v == u'<')
+                    replace(k, kTextLt);
+                else if (v == u'>')
+                    replace(k, kTextGt);
+                else if (v == u'\r')
+                    replace(k, kValueCr);
+                else if (v == u'\n')
+                    replace(k, kValueLf);
+            }
+        }
         tagGt = gt;
         at = gt;
     }
@@ -329,7 +455,7 @@ QString joinLineBreaksInTags(const QString& text) {
     return joinLineBreaksInto(text, out) ? out : text;
 }
 
-void checktext::applyReplacementTable(IndexedText& text) {
+void checktext::applyReplacementTable(IndexedText& text, bool xhtml) {
     struct Row {
         const char16_t* find;
         const char16_t* replace;
@@ -368,8 +494,10 @@ void checktext::applyReplacementTable(IndexedText& text) {
         {u"< <", u"<"},
         {u"> >", u">"},
     }};
-    for (const Row& row : kRows)
+    for (const Row& row : kRows) {
+        if (xhtml && &row == &kRows[2]) continue;
         text.replaceAll(QStringView(row.find), QStringView(row.replace));
+    }
 }
 
 QString applyReplacementTable(const QString& text) {
@@ -378,9 +506,69 @@ QString applyReplacementTable(const QString& text) {
     return t.take();
 }
 
+qsizetype checktext::findElement(QStringView text, QStringView lowerName, qsizetype from) {
+    for (qsizetype at = text.indexOf(u'<', from); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        if (!brelto::matchesLowerAt(text, at + 1, lowerName)) continue;
+        const qsizetype behind = at + 1 + lowerName.size();
+        if (behind >= text.size() || text[behind] == u'>' || text[behind] == u'/' ||
+            isTagSpace(text[behind]))
+            return at;
+    }
+    return -1;
+}
+
+namespace {
+
+// Where the content of a head that nothing closes ends: behind the head tag at `from`,
+// past white space, comments, block markers and the elements a head holds (a title
+// without its closing up to the next tag, where the closing is put). Anything else (text,
+// another tag) belongs to the body.
+qsizetype headContentEnd(QStringView t, qsizetype from) {
+    const qsizetype n = t.size();
+    qsizetype last = from, k = from;
+    for (;;) {
+        while (k < n && isWhite(t[k]))
+            ++k;
+        if (k >= n || t[k] != u'<') return last;
+        qsizetype end = -1;
+        if (t.sliced(k).startsWith(u"<!--")) {
+            end = t.indexOf(u"-->", k + 4);
+            if (end >= 0) end += 3;
+        } else {
+            if (k + 1 >= n || t[k + 1] == u'/') return last;
+            const QString name = tagNameAt(t, k);
+            if (name == u"meta" || name == u"link" || name == u"base") {
+                end = t.indexOf(u'>', k);
+                if (end >= 0) ++end;
+            } else if (name == u"title" || name == u"style" || name == u"script" ||
+                       name == u"noscript" || name == u"template") {
+                const qsizetype close =
+                    indexOfTerm(t, QString(QStringLiteral("</") + name), k, false);
+                if (close >= 0) {
+                    end = t.indexOf(u'>', close);
+                    if (end >= 0) ++end;
+                } else if (name == u"title") {
+                    const qsizetype gt = t.indexOf(u'>', k);
+                    end = gt < 0 ? -1 : t.indexOf(u'<', gt + 1);
+                }
+            }
+        }
+        if (end < 0) return last;
+        k = last = end;
+    }
+}
+
+} // namespace
+
 void checktext::completeSkeletonInPlace(QString& t, int editorLength) {
     const auto find = [&t](const char16_t* term, qsizetype from = 0) {
         return indexOfTerm(t, QStringView(term), from, false);
+    };
+    // Behind the first tag of an element, -1 when there is none.
+    const auto behindTag = [&t](const char16_t* name) -> qsizetype {
+        const qsizetype at = findElement(t, QStringView(name));
+        const qsizetype gt = at < 0 ? -1 : t.indexOf(u'>', at);
+        return gt < 0 ? -1 : gt + 1;
     };
     if (find(u"<html") < 0) {
         const QString declaration = GetDocType(t, editorLength);
@@ -388,19 +576,27 @@ void checktext::completeSkeletonInPlace(QString& t, int editorLength) {
         t = declaration + crlf() + QStringLiteral("<html>") + t;
     }
     if (find(u"</html>") < 0) t += QStringLiteral("</html>");
-    if (find(u"<head>") < 0) {
-        const qsizetype html = find(u"<html>");
-        if (html >= 0) t.insert(html + 6, QStringLiteral("\r\n<head>"));
+    // "<html lang=de>" is an html tag too, and "<header>" no head.
+    if (findElement(t, u"head") < 0) {
+        const qsizetype html = behindTag(u"html");
+        if (html >= 0) t.insert(html, QStringLiteral("\r\n<head>"));
     }
     if (find(u"</head>") < 0) {
         const qsizetype body = find(u"<body");
-        if (body >= 0) t.insert(body, QStringLiteral("\r\n</head>\r\n"));
+        if (body >= 0) {
+            t.insert(body, QStringLiteral("\r\n</head>\r\n"));
+        } else if (const qsizetype head = behindTag(u"head"); head >= 0) {
+            // A fragment: the head ends where the body's content begins.
+            t.insert(headContentEnd(t, head), QStringLiteral("\r\n</head>"));
+        }
     }
-    if (find(u"<body") < 0) {
+    // A frameset page has no body.
+    const bool frames = findElement(t, u"frameset") >= 0;
+    if (find(u"<body") < 0 && !frames) {
         const qsizetype head = find(u"</head>");
         if (head >= 0) t.insert(head + 7, QStringLiteral("\r\n<body>"));
     }
-    if (find(u"</body>") < 0) {
+    if (find(u"</body>") < 0 && !frames) {
         const qsizetype html = find(u"</html>");
         if (html >= 0) t.insert(html, QStringLiteral("\r\n</body>"));
     }
@@ -408,6 +604,10 @@ void checktext::completeSkeletonInPlace(QString& t, int editorLength) {
     if (title >= 0 && find(u"</title>", title + 1) < 0) {
         const qsizetype next = t.indexOf(u'<', title + 1);
         if (next >= 0) t.insert(next, QStringLiteral("</title>"));
+    }
+    if (findElement(t, u"title") < 0) {
+        const qsizetype head = behindTag(u"head");
+        if (head >= 0) t.insert(head, QStringLiteral("\r\n<title></title>"));
     }
 }
 
@@ -451,8 +651,9 @@ bool isBlockName(QStringView name) {
     return false;
 }
 
-// The lower-cased element name of the tag whose "<" is at `lt` ("/" passed over).
-QString tagNameAt(QStringView text, qsizetype lt) {
+} // namespace
+
+QString checktext::tagNameAt(QStringView text, qsizetype lt) {
     qsizetype k = lt + 1;
     if (k < text.size() && text[k] == u'/') ++k;
     QString name;
@@ -461,10 +662,12 @@ QString tagNameAt(QStringView text, qsizetype lt) {
     return name;
 }
 
+namespace {
+
 // Each blank of "> <" (at `found`) taken out when the tag in front of it or the one
 // behind it is a block's: elsewhere the blank keeps two words apart.
-bool removeBlanksBetweenBlocks(QStringView text, const std::vector<qsizetype>& found,
-                               QString& out) {
+bool removeBlanksBetweenBlocks(QStringView text, const std::vector<qsizetype>& found, QString& out,
+                               std::vector<TextEdit>* edits) {
     qsizetype copied = 0;
     for (const qsizetype at : found) {
         const qsizetype lt = text.first(at).lastIndexOf(u'<');
@@ -473,6 +676,7 @@ bool removeBlanksBetweenBlocks(QStringView text, const std::vector<qsizetype>& f
         if (copied == 0) startOutput(out, text.size());
         out.append(text.sliced(copied, at + 1 - copied));
         copied = at + 2;
+        if (edits) edits->push_back({at + 1, 1, 0});
     }
     if (copied == 0) return false;
     out.append(text.sliced(copied));
@@ -494,6 +698,7 @@ qsizetype xmlDeclarationEnd(QStringView text, const std::vector<QString>& commen
 
 void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run) {
     const QString saved = GetDocType(text, run.editorLength);
+    run.xhtml = isXhtmlDocument(text);
 
     // Each step writes into the text's spare buffer, so a large document costs two
     // buffers for the whole run rather than a fresh one per step.
@@ -526,7 +731,7 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
     QString nbsp =
         replaceAll(t.text(), QStringLiteral("&NBSP;"), QStringLiteral("&nbsp;"), true, &entities);
     if (entities > 0) t.set(std::move(nbsp));
-    applyReplacementTable(t);
+    applyReplacementTable(t, run.xhtml);
     t.rewrite([](QStringView in, QString& out) { return joinLineBreaksInto(in, out); });
     completeSkeletonInPlace(t.editText(), run.editorLength);
 
@@ -537,11 +742,18 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
         return k;
     }();
     balanceKinds(t, kinds, run);
+    std::stable_sort(
+        run.unclosed.begin(), run.unclosed.end(),
+        [](const UnclosedOpening& a, const UnclosedOpening& b) { return a.at < b.at; });
+    // From here on every change moves the unclosed openings, whose lines the report names.
+    std::vector<TextEdit> edits;
+    std::vector<TextEdit>* const track = run.unclosed.empty() ? nullptr : &edits;
     const std::vector<qsizetype> blanks = t.occurrences(u"> <");
     if (!blanks.empty()) {
         t.rewrite([&](QStringView in, QString& out) {
-            return removeBlanksBetweenBlocks(in, blanks, out);
+            return removeBlanksBetweenBlocks(in, blanks, out, track);
         });
+        moveUnclosed(run, edits);
     }
 
     QString& result = t.editText();
@@ -550,48 +762,122 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
         // lower-cased it and took its quotes apart.
         const qsizetype begin = indexOfTerm(result, u"<!doctype", 0, false);
         const qsizetype end = begin < 0 ? -1 : result.indexOf(u'>', begin);
-        if (end >= 0) result.replace(begin, end - begin + 1, saved);
+        if (end >= 0) {
+            result.replace(begin, end - begin + 1, saved);
+            edits.push_back({begin, end - begin + 1, saved.size()});
+        }
     } else if (const qsizetype behind = xmlDeclarationEnd(result, run.blocks.comment);
                behind >= 0) {
         // An XML declaration has to stay the first thing of the document.
-        result.insert(behind, QStringLiteral("\r\n<!DOCTYPE html>"));
+        const QString declaration = QStringLiteral("\r\n<!DOCTYPE html>");
+        result.insert(behind, declaration);
+        edits.push_back({behind, 0, declaration.size()});
     } else {
-        result.prepend(QStringLiteral("<!DOCTYPE html>\r\n"));
+        const QString declaration = QStringLiteral("<!DOCTYPE html>\r\n");
+        result.prepend(declaration);
+        edits.push_back({0, 0, declaration.size()});
     }
+    moveUnclosed(run, edits);
 }
 
-void checktext::restoreEverything(IndexedText& t, const CheckRun& run) {
+void checktext::restoreEverything(IndexedText& t, CheckRun& run) {
     if (run.textBrackets) {
         t.rewrite([](QStringView in, QString& out) {
             startOutput(out, in.size());
             out.append(in);
             for (QChar& c : out) {
-                if (c == QChar(kTextLt))
+                switch (c.unicode()) {
+                case kTextLt:
                     c = u'<';
-                else if (c == QChar(kTextGt))
+                    break;
+                case kTextGt:
                     c = u'>';
+                    break;
+                case kValueCr:
+                    c = u'\r';
+                    break;
+                case kValueLf:
+                    c = u'\n';
+                    break;
+                default:
+                    break;
+                }
             }
             return true;
         });
     }
+    std::vector<TextEdit> edits;
+    std::vector<TextEdit>* const track = run.unclosed.empty() ? nullptr : &edits;
     t.rewrite([&](QStringView in, QString& out) {
-        return restoreCommentsInto(in, run.blocks.comment, out);
+        return restoreCommentsInto(in, run.blocks.comment, out, track);
     });
+    moveUnclosed(run, edits);
     // Styles come back before scripts, the reverse of their protection: a style block
     // that held a script was stored with the script's marker in it, and that marker is
     // only seen once the style is back.
     t.rewrite([&](QStringView in, QString& out) {
-        return restoreBlocksInto(in, BlockKind::Style, run.blocks, out);
+        return restoreBlocksInto(in, BlockKind::Style, run.blocks, out, track);
     });
+    moveUnclosed(run, edits);
     t.rewrite([&](QStringView in, QString& out) {
-        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out);
+        return restoreBlocksInto(in, BlockKind::Script, run.blocks, out, track);
     });
+    moveUnclosed(run, edits);
+}
+
+void checktext::moveUnclosed(CheckRun& run, std::vector<TextEdit>& edits) {
+    // Both lists are in text order, so one walk moves every opening: an edit wholly in
+    // front of it shifts it (an insertion right at it too), one over it takes it to the
+    // edit's start.
+    std::size_t e = 0;
+    qsizetype shift = 0;
+    for (UnclosedOpening& u : run.unclosed) {
+        while (e < edits.size() && edits[e].at + edits[e].removed <= u.at) {
+            shift += edits[e].inserted - edits[e].removed;
+            ++e;
+        }
+        u.at = (e < edits.size() && edits[e].at <= u.at ? edits[e].at : u.at) + shift;
+    }
+    edits.clear();
+}
+
+void finishReport(CheckRun& run, QStringView text) {
+    if (run.unclosed.empty()) return;
+    // Lines are counted as the editor counts them: CR LF, CR or LF ends one.
+    std::vector<std::pair<qsizetype, int>> lines; // report offset, line
+    lines.reserve(run.unclosed.size());
+    qsizetype at = 0;
+    int line = 1;
+    for (const UnclosedOpening& u : run.unclosed) {
+        const qsizetype to = qBound<qsizetype>(0, u.at, text.size());
+        for (; at < to; ++at) {
+            const QChar c = text[at];
+            if (c == u'\n' || (c == u'\r' && (at + 1 >= text.size() || text[at + 1] != u'\n')))
+                ++line;
+        }
+        lines.emplace_back(u.reportAt, line);
+    }
+    std::sort(lines.begin(), lines.end());
+    const QString word = tr2(run.language, QStringLiteral(" (Zeile "), QStringLiteral(" (line "));
+    QString report;
+    qsizetype copied = 0;
+    for (const auto& [reportAt, number] : lines) {
+        report.append(QStringView(run.report).sliced(copied, reportAt - copied))
+            .append(word)
+            .append(QString::number(number))
+            .append(u')');
+        copied = reportAt;
+    }
+    report.append(QStringView(run.report).sliced(copied));
+    run.report = std::move(report);
+    run.unclosed.clear();
 }
 
 QString CleanHtmlCode(const QString& text, CheckRun& run) {
     IndexedText t{QString()};
     cleanHtmlCodeInto(t, text, run);
     restoreEverything(t, run);
+    finishReport(run, t.text());
     return t.take();
 }
 

@@ -29,6 +29,21 @@ struct ProtectedBlocks {
 
 enum class BlockKind { Script = 0, Style = 1 };
 
+// One change a step made: `removed` characters at offset `at` became `inserted` ones.
+struct TextEdit {
+    qsizetype at, removed, inserted;
+};
+
+// An opening the balance analysis found without its closing and left in place: where it
+// stands (an offset into the text as the later steps change it), where its line number
+// goes in the report, its element name, and whether it gets the "<!CheckThis>" marker.
+struct UnclosedOpening {
+    qsizetype at;
+    qsizetype reportAt;
+    QString name;
+    bool mark;
+};
+
 // What one run of the check keeps while it runs.
 struct CheckRun {
     int language = kEnglish;
@@ -41,6 +56,11 @@ struct CheckRun {
     // document): FindTextNoCase measures its limits against it, not against the text
     // it searches.
     int editorLength = 0;
+    // An XHTML document stays well-formed: nothing is disabled, and a marker is a comment.
+    bool xhtml = false;
+    // The unclosed openings the report names, in text order once the balance is done;
+    // every later step moves them along, and their lines go into the report at the end.
+    std::vector<UnclosedOpening> unclosed;
 };
 
 // First occurrence of `sub` in `text` at or after position `start`, ignoring case;
@@ -59,16 +79,19 @@ QString ProtectBlocks(const QString& text, BlockKind kind, ProtectedBlocks& bloc
 QString RestoreBlocks(const QString& text, BlockKind kind, const ProtectedBlocks& blocks);
 
 // Every comment ("<!--" to the first "-->" behind it) and processing instruction ("<?"
-// to the first ">") outside script and style blocks, taken out in text order and put
-// back exactly as it was: no step of the check changes them. Block markers in the text
-// are passed over. An unterminated one stays, and so does everything behind it.
+// to the first ">"; a server script's "<?php", "<?=" or "<? " to the first "?>") outside
+// script and style blocks, taken out in text order and put back exactly as it was: no
+// step of the check changes them. Block markers in the text are passed over. An
+// unterminated one stays, and so does everything behind it.
 QString ProtectComments(const QString& text, ProtectedBlocks& blocks);
 QString RestoreComments(const QString& text, const ProtectedBlocks& blocks);
-// Every "<" and ">" of running text replaced by a stand-in that no step touches. A "<"
-// starts a tag when a letter, "/", "!" or "?" follows it, or blanks, a name, blanks and
-// ">" ("< p >"); a run of "<" is decided by its last one ("<<p>"). A tag ends at its
-// first ">"; a ">" right behind a tag's ">" belongs to the tag too (">>"). Every other
-// "<" and ">" is text.
+// Every "<" and ">" of running text replaced by a stand-in that no step touches, and so
+// is every "<", ">" and line break inside a quoted attribute value. A "<" starts a tag
+// when a letter, "/", "!" or "?" follows it, or blanks, the name of an HTML element,
+// blanks and ">" ("< p >", but not inside a template's "{{ ... }}" or "{% ... %}"); a run
+// of "<" is decided by its last one ("<<p>"). A tag ends at its first ">" outside quoted
+// values; a ">" right behind a tag's ">" belongs to the tag too (">>"). Every other "<"
+// and ">" is text.
 QString ProtectTextBrackets(const QString& text);
 
 // Whether position `position` lies inside a tag: no ">" follows, or a ">" follows
@@ -91,8 +114,12 @@ QString RewriteTag(QStringView s);
 QString rewriteTags(const QString& text);
 
 // One tag kind's openings (a lower-case prefix such as "<div" or "<b>") paired with
-// its closings; unpaired openings disabled, surplus closings blanked out, each repair
-// reported in `run.report`. The text keeps its length.
+// its closings; surplus closings blanked out, each repair reported in `run.report`. An
+// element whose end tag may be left out (td, tr, li, p, ...) is never unclosed. Any other
+// unclosed opening is reported with its line (in the text returned); it is disabled only
+// where that hides nothing (no attributes, and nothing but white space and closing tags
+// up to the end of its table cell or of the text), never in XHTML, and a structural one
+// (div, span, table, ul) stays for the command to mark. The text keeps its length.
 QString BalanceTags(const QString& text, const QString& opening, const QString& closing,
                     CheckRun& run);
 // The opening prefix at `position` disabled ("<div" to "<!iv"), or the closing tag
@@ -102,19 +129,23 @@ QString DisableTag(const QString& text, int position, const QString& tag);
 // `disabled` is "<!iv", "<!pan", "<!able", "<!d", "<!r", "<!l" or "<!body". The text is
 // trimmed first.
 QString MarkDisabledTags(const QString& text, const QString& disabled);
-// Elements of one kind whose content is empty or a non-breaking space taken out;
-// adds to `EmptyTagCount`.
+// Elements of one kind whose content is empty or a non-breaking space taken out, unless
+// they carry an id or a name (a link's target); adds to `EmptyTagCount`.
 QString RemoveEmptyElements(const QString& text, const QString& opening, const QString& closing,
                             int& EmptyTagCount);
 
 // The new text of the check's analysis; appends the balance lines to `run.report`.
 QString CleanHtmlCode(const QString& text, CheckRun& run);
 
-// The whole check of a document text, before the generator line is stamped: the
-// analysis, the empty-element removal and the restoring of disabled tags.
+// The line numbers of `run.unclosed` in `text` put into `run.report`; the list is emptied.
+void finishReport(CheckRun& run, QStringView text);
+
+// The whole check of a document text: the analysis, the empty-element removal, the
+// restoring of disabled tags and the generator line, with the selection the stamp left.
 struct CheckedText {
     QString text;
     QString report; // the complete report as the user sees it
+    int selStart = 0, selLength = 0;
 };
 CheckedText checkHtmlText(const QString& text, int language);
 

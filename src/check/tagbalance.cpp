@@ -78,31 +78,63 @@ void findKind(IndexedText& indexed, const QString& name, std::vector<qsizetype>&
     }
 }
 
-// Whether tags hold an "href" before their first ">", asked for tags in text order, so
-// that both searches only move forward however many tags share one ">".
-class HrefFinder {
-public:
-    // The text is looked at afresh on each call: the repairs in between change it in place.
-    explicit HrefFinder(const QString& text) : m_text(text) {}
-    bool holdsHref(qsizetype lt) {
-        if (m_gt != kNone && m_gt < lt) m_gt = orNone(m_text.indexOf(u'>', lt));
-        if (m_href != kNone && m_href < lt)
-            m_href = orNone(indexOfTerm(m_text, u"href", lt, false));
-        const qsizetype end = m_gt == kNone ? m_text.size() : m_gt;
-        return m_href != kNone && m_href + 4 <= end;
-    }
+// Elements whose end tag HTML lets a page leave out: an opening of one is never unclosed.
+bool endTagOptional(QStringView name) {
+    for (const char16_t* n :
+         {u"td", u"tr", u"li", u"p", u"dt", u"dd", u"option", u"tbody", u"th", u"thead"})
+        if (name == QStringView(n)) return true;
+    return false;
+}
 
-private:
-    static constexpr qsizetype kNone = -2;
-    static qsizetype orNone(qsizetype at) { return at < 0 ? kNone : at; }
-    const QString& m_text;
-    qsizetype m_gt = -1, m_href = -1;
-};
+// Elements whose opening stays, marked, when it has no closing: a page's layout hangs on
+// them.
+bool structural(QStringView name) {
+    return name == u"div" || name == u"span" || name == u"table" || name == u"ul";
+}
+
+// Whether the unclosed opening at `at` can be disabled without a browser showing anything
+// else: it is "<name>" without attributes (none names a target or a link, or formats),
+// and up to the end of its table cell (where a browser stops carrying formatting on) or
+// of the text there is nothing but white space, closing tags and markers.
+bool hidesNothing(QStringView text, qsizetype at, QStringView name) {
+    const qsizetype n = text.size();
+    const qsizetype gt = at + 1 + name.size();
+    if (gt >= n || text[gt] != u'>') return false;
+    for (qsizetype k = gt + 1; k < n; ++k) {
+        if (isWhite(text[k])) continue;
+        if (text[k] != u'<' || k + 1 >= n) return false;
+        const qsizetype nameAt = text[k + 1] == u'/' ? k + 2 : k + 1;
+        for (const QStringView cell :
+             {QStringView(u"td"), QStringView(u"th"), QStringView(u"caption")}) {
+            const qsizetype behind = nameAt + cell.size();
+            if (brelto::matchesLowerAt(text, nameAt, cell) &&
+                (behind >= n ||
+                 !(isAsciiLetter(text[behind]) || (text[behind] >= u'0' && text[behind] <= u'9'))))
+                return true;
+        }
+        if (text[k + 1] != u'/' && text[k + 1] != u'!') return false;
+        k = text.indexOf(u'>', k);
+        if (k < 0) return false;
+    }
+    return true;
+}
 
 void balanceOne(IndexedText& indexed, const QString& opening, const QString& closing,
                 CheckRun& run) {
+    const QString name = nameOf(opening);
     std::vector<qsizetype> open, close, closeLength;
-    findKind(indexed, nameOf(opening), open, close, closeLength);
+    findKind(indexed, name, open, close, closeLength);
+    // A kind analysed a second time ("<b>") passes over the openings the first time found
+    // unclosed, as it would if they had been disabled, so that it reports each once.
+    std::vector<qsizetype> reported;
+    for (const UnclosedOpening& u : run.unclosed)
+        if (u.name == name) reported.push_back(u.at);
+    if (!reported.empty()) {
+        std::sort(reported.begin(), reported.end());
+        std::erase_if(open, [&](qsizetype at) {
+            return std::binary_search(reported.begin(), reported.end(), at);
+        });
+    }
     QString& text = indexed.editInPlace();
     const int no = int(open.size()), nc = int(close.size());
     if (no == nc) return;
@@ -123,20 +155,21 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
     }
 
     QString lines;
-    const bool links = nameOf(opening) == u"a";
-    HrefFinder href(text);
-    for (int k = 0; k < no; ++k) {
+    const bool optional = endTagOptional(name);
+    for (int k = 0; k < no && !optional; ++k) {
         if (pairedWith[k] >= 0) continue;
-        // "<div class=x>" becomes "<!iv class=x>", a declaration browsers ignore. A link
-        // would be lost that way, with its text: it is only reported.
-        if (!(links && href.holdsHref(open[k]))) {
+        // "<b>" becomes "<!>", a declaration browsers ignore, only where nothing shows the
+        // difference; "<a name=x>" or "<small>Version 1.0" stay as the page has them.
+        const bool mark = structural(name);
+        if (!run.xhtml && !mark && hidesNothing(text, open[k], name)) {
             text[open[k] + 1] = u'!';
             indexed.noteEdit(open[k], 2);
         }
         lines +=
             crlf() + message(13, run.language) + u' ' + opening + u' ' + message(12, run.language);
+        run.unclosed.push_back({open[k], run.report.size() + lines.size(), name, mark});
     }
-    if (no > nc)
+    if (no > nc && !optional)
         lines += crlf() + QString::number(no - nc) + closing + u' ' + message(14, run.language);
     if (nc > no) {
         std::vector<bool> paired(nc, false);
@@ -171,6 +204,11 @@ QString BalanceTags(const QString& text, const QString& opening, const QString& 
     if (opening.isEmpty() || closing.isEmpty()) return text;
     IndexedText indexed(text);
     balanceOne(indexed, asciiLower(opening), asciiLower(closing), run);
+    // Nothing else changes the text: the lines are those of the text returned.
+    std::stable_sort(
+        run.unclosed.begin(), run.unclosed.end(),
+        [](const UnclosedOpening& a, const UnclosedOpening& b) { return a.at < b.at; });
+    finishReport(run, indexed.text());
     return indexed.take();
 }
 
@@ -199,6 +237,10 @@ constexpr Restore kRestore[] = {
     {u"<!body", u"<t"},
 };
 
+constexpr QStringView kMarker = u"<!CheckThis>";
+// "<!CheckThis>" is no XML; a comment is.
+constexpr QStringView kXmlMarker = u"<!--CheckThis-->";
+
 // One restore: at `at` the first two characters become `prefix`.
 struct Restored {
     qsizetype at;
@@ -222,10 +264,10 @@ void findDisabled(IndexedText& working, const Restore& form, qsizetype from,
 // The working text with every restore made and a marker behind every listed ">" (one
 // per opening that found it).
 void applyRestores(QStringView working, std::vector<Restored>& restores,
-                   std::vector<qsizetype>& gts, QString& out) {
+                   std::vector<qsizetype>& gts, QString& out, QStringView marker = kMarker,
+                   std::vector<TextEdit>* edits = nullptr) {
     std::sort(restores.begin(), restores.end());
     std::sort(gts.begin(), gts.end());
-    const QStringView marker = u"<!CheckThis>";
     startOutput(out, working.size() + qsizetype(gts.size()) * marker.size());
     qsizetype copied = 0;
     auto b = restores.cbegin();
@@ -239,6 +281,7 @@ void applyRestores(QStringView working, std::vector<Restored>& restores,
         } else {
             out.append(working.sliced(copied, *g + 1 - copied)).append(marker);
             copied = *g + 1;
+            if (edits) edits->push_back({copied, 0, marker.size()});
             ++g;
         }
     }
@@ -255,28 +298,54 @@ QString trimmedText(const QString& text) {
 // Restoring one form neither makes nor removes an opening of another form and moves no
 // ">" relative to the openings before it; so the seven calls come down to one pass over
 // the trimmed text. Only the first call looks the body up in the untrimmed text; the
-// others find it in the trimmed one.
-void checktext::markAllDisabledTags(IndexedText& text) {
+// others find it in the trimmed one. The unclosed openings left in place are marked in
+// the same pass, wherever they stand.
+void checktext::markAllDisabledTags(IndexedText& text, CheckRun& run) {
     const qsizetype firstBody = indexOfTerm(text.text(), u"<body", 0, false);
     const QStringView working = trimWhite(text.text());
+    std::vector<TextEdit> edits;
     if (working.size() != text.text().size()) {
+        edits.push_back({0, working.data() - text.text().data(), 0});
         text.rewrite([working](QStringView, QString& out) {
             startOutput(out, working.size());
             out.append(working);
             return true;
         });
+        moveUnclosed(run, edits);
     }
-    if (firstBody < 0) return;
-    const qsizetype body = indexOfTerm(text.text(), u"<body", 0, false);
     std::vector<Restored> restores;
     std::vector<qsizetype> gts;
-    for (const Restore& form : kRestore)
-        findDisabled(text, form, &form == kRestore ? firstBody : body, restores, gts);
-    if (restores.empty()) return;
+    if (firstBody >= 0) {
+        const qsizetype body = indexOfTerm(text.text(), u"<body", 0, false);
+        for (const Restore& form : kRestore)
+            findDisabled(text, form, &form == kRestore ? firstBody : body, restores, gts);
+    }
+    // The restores keep the length: made in place, they leave the markers to insert.
+    if (!restores.empty()) {
+        QString& w = text.editText();
+        for (const Restored& r : restores) {
+            w[r.at] = r.prefix[0];
+            w[r.at + 1] = r.prefix[1];
+        }
+        restores.clear();
+    }
+    const QString& t = text.text();
+    for (const UnclosedOpening& u : run.unclosed) {
+        // An opening that a later step took away (inside an element it removed) has
+        // nothing to mark.
+        if (!u.mark || t.size() - u.at < 2 || t[u.at] != u'<' ||
+            !brelto::matchesLowerAt(t, u.at + 1, u.name))
+            continue;
+        const qsizetype gt = t.indexOf(u'>', u.at);
+        if (gt >= 0) gts.push_back(gt);
+    }
+    if (gts.empty()) return;
     text.rewrite([&](QStringView in, QString& out) {
-        applyRestores(in, restores, gts, out);
+        applyRestores(in, restores, gts, out, run.xhtml ? kXmlMarker : kMarker,
+                      run.unclosed.empty() ? nullptr : &edits);
         return true;
     });
+    moveUnclosed(run, edits);
 }
 
 QString MarkDisabledTags(const QString& text, const QString& disabled) {

@@ -37,6 +37,10 @@ bool checktext::endsBlockMarker(QStringView s, qsizetype gt, qsizetype from) {
     return endsMarker(s, gt, from, false);
 }
 
+bool checktext::endsAnyMarker(QStringView s, qsizetype gt, qsizetype from) {
+    return endsMarker(s, gt, from, true);
+}
+
 // A marker stands for a whole block or comment: a tag or an unquoted value that runs
 // into one goes on behind it, so that the rewriting of the tag around it neither cuts
 // the marker nor puts a quote into it (`<a title="<script>...</script>">` keeps its
@@ -255,8 +259,39 @@ QString rewriteTags(const QString& text) {
     return out;
 }
 
+bool checktext::tagHasAttribute(QStringView tag, QStringView lowerName) {
+    const qsizetype n = tag.size();
+    qsizetype k = 1;
+    while (k < n && !isTagSpace(tag[k]) && tag[k] != u'>' && tag[k] != u'/')
+        ++k;
+    for (;;) {
+        while (k < n && (isTagSpace(tag[k]) || tag[k] == u'/'))
+            ++k;
+        if (k >= n || tag[k] == u'>') return false;
+        const qsizetype name = k;
+        while (k < n && !isTagSpace(tag[k]) && tag[k] != u'=' && tag[k] != u'>' && tag[k] != u'/')
+            ++k;
+        if (k - name == lowerName.size() && brelto::matchesLowerAt(tag, name, lowerName))
+            return true;
+        while (k < n && isTagSpace(tag[k]))
+            ++k;
+        if (k >= n || tag[k] != u'=') continue;
+        ++k;
+        while (k < n && isTagSpace(tag[k]))
+            ++k;
+        if (k < n && (tag[k] == u'"' || tag[k] == u'\'')) {
+            const qsizetype close = tag.indexOf(tag[k], k + 1);
+            if (close < 0) return false;
+            k = close + 1;
+        } else {
+            while (k < n && !isTagSpace(tag[k]) && tag[k] != u'>')
+                ++k;
+        }
+    }
+}
+
 void checktext::RemoveEmptyElements(IndexedText& indexed, QStringView opening, QStringView closing,
-                                    int& EmptyTagCount) {
+                                    int& EmptyTagCount, std::vector<TextEdit>* edits) {
     if (opening.isEmpty() || closing.isEmpty()) return;
     const QString& text = indexed.text();
     const qsizetype n = text.size();
@@ -309,6 +344,9 @@ void checktext::RemoveEmptyElements(IndexedText& indexed, QStringView opening, Q
         const qsizetype close = indexed.nextOccurrence(closing, gt + 1, &closeCursor);
         if (close < 0) continue;
         if (!emptyContent(gt, close)) continue;
+        // An empty element with an id or a name is a link's target.
+        const QStringView tag = QStringView(text).sliced(b, gt + 1 - b);
+        if (tagHasAttribute(tag, u"id") || tagHasAttribute(tag, u"name")) continue;
         removals.push_back({b, close + closing.size(), content});
         ++EmptyTagCount;
         // The rule searches on two characters behind the element's start in the
@@ -322,6 +360,7 @@ void checktext::RemoveEmptyElements(IndexedText& indexed, QStringView opening, Q
         for (const Removal& r : removals) {
             out.append(in.sliced(copied, r.from - copied)).append(r.kept);
             copied = r.to;
+            if (edits) edits->push_back({r.from, r.to - r.from, r.kept.size()});
         }
         out.append(in.sliced(copied));
         return true;

@@ -25,7 +25,9 @@ public:
         if (chance(10))
             out += pick({u"<?xml version=\"1.0\"?>\r\n", u"<?XML x='1'?>", u" <?xml?>"});
         if (chance(30)) out += pick(kDoctypes);
-        if (chance(60)) out += pick({u"<html>", u"<HTML lang=de>", u"<html>\r\n", u""});
+        if (chance(60))
+            out += pick({u"<html>", u"<HTML lang=de>", u"<html>\r\n", u"",
+                         u"<html xmlns=\"http://www.w3.org/1999/xhtml\">"});
         if (chance(50)) out += pick({u"<head>", u"<HEAD>\r\n", u""});
         if (chance(40)) out += pick({u"<title>T", u"<title>Titel</title>", u"<TITLE>x</TITLE>"});
         if (chance(30))
@@ -75,6 +77,7 @@ private:
         u"\"http://www.w3.org/TR/html4/loose.dtd\">\r\n",
         u"<!doctype html>",
         u"<!DOCTYPE html",
+        u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"xhtml1-strict.dtd\">",
     };
 
     QString piece(int depth) {
@@ -104,16 +107,17 @@ private:
     }
 
     QString word() {
-        return pick({u"Text", u"hello", u"Wörter", u"a=b", u"x)", u"param1", u"Param0", u"1<2",
-                     u"a > b", u"\"q\"", u"it's", u"if P<=X then", u"a < b", u"x >> y", u"<< z",
-                     u"a <b c", u"\uFDD0"});
+        return pick({u"Text",   u"hello",  u"Wörter", u"a=b",    u"x)",     u"param1",
+                     u"Param0", u"1<2",    u"a > b",  u"\"q\"",  u"it's",   u"if P<=X then",
+                     u"a < b",  u"x >> y", u"<< z",   u"a <b c", u"\uFDD0", u"\uFDD3",
+                     u"{{",     u"}}",     u"{%",     u"%}"});
     }
 
     static constexpr const char16_t* kKinds[] = {
         u"div",    u"span", u"table", u"tr",   u"td",    u"font", u"a",          u"strong",
         u"b",      u"ul",   u"i",     u"em",   u"tbody", u"sup",  u"sub",        u"del",
         u"strike", u"u",    u"small", u"h1",   u"h2",    u"h6",   u"blockquote", u"p",
-        u"li",     u"o:p",  u"title", u"html", u"head",  u"body",
+        u"li",     u"o:p",  u"title", u"html", u"head",  u"body", u"th",         u"option",
     };
 
     int kind() { return below(int(std::size(kKinds))); }
@@ -130,7 +134,7 @@ private:
         for (int i = 0; i < n; ++i) {
             out += pick({u" ", u"  ", u"\r\n", u" \r\n "});
             out += pick({u"href", u"HREF", u"class", u"Width", u"name", u"style", u"onclick",
-                         u"border", u"param0", u"value"});
+                         u"border", u"param0", u"value", u"id", u"ID"});
             switch (below(9)) {
             case 0:
                 break; // no value
@@ -140,7 +144,8 @@ private:
             case 2:
                 out += u"=\""_s +
                        pick({u"Some Value", u"a=b&C=D", u"", u"param0", u"x>y", u"p(1)",
-                             u"<script>S(1)</script>", u"<STYLE>b{}</STYLE>"}) +
+                             u"<script>S(1)</script>", u"<STYLE>b{}</STYLE>", u"V_<C>",
+                             u"x.tar.b\r\nz2", u"/d/{{< p v >}}/", u"a\nb\rc", u"<b>"}) +
                        u"\""_s;
                 break;
             case 3:
@@ -276,6 +281,29 @@ private:
         u"</b> <i>",
         u"</p> <p>",
         u"<pre> <b>",
+        u"{{< year >}}",
+        u"{{< figure >}}",
+        u"{% if < p > %}",
+        u"<?php if ($a > 1) echo \"< b >\"; ?>",
+        u"<? x > y ?>",
+        u"<?= 1 ?>",
+        u"<?php ",
+        u"?>",
+        u"< year >",
+        u"< figure >",
+        u"<span id=x></span>",
+        u"<h2 name='n'>&nbsp;</h2>",
+        u"<span id=\"V_<C>\"></span>",
+        u"<a href=\"x\r\ny\">",
+        u"<b></td>",
+        u"<small> </th>",
+        u"<i>\r\n</p><!--comment0--></caption>",
+        u"<em></TD >",
+        u"<td>",
+        u"</td>",
+        u"<a name=\"general\">",
+        u"<o:p></o:p>",
+        u"<frameset cols=\"*\">",
     };
 
     template <typename List> QString pick(const List& list) {

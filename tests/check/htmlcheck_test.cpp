@@ -7,6 +7,7 @@
 #include "kernel/appstate.h"
 #include "kernel/scriptedinteraction.h"
 
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace brelto {
@@ -143,19 +144,38 @@ TEST(CheckSkeleton, CompletesWhatIsMissing) {
         QString text, expected;
     };
     const Case cases[] = {
-        // A body fragment: no "</head>" and no "<body>", since their rules need one.
-        {u"<p>x</p>"_s, u"\r\n<html>\r\n<head><p>x</p>\r\n</body></html>"_s},
+        // A body fragment gets a whole skeleton: the head, with a title, ends where the
+        // content begins.
+        {u"<p>x</p>"_s,
+         u"\r\n<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body><p>x</p>\r\n</body></html>"_s},
         {u"<!DOCTYPE html>\r\n<p>x</p>"_s,
-         u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<p>x</p>\r\n</body></html>"_s},
+         u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<p>x</p>"
+         u"\r\n</body></html>"_s},
+        // What a head holds stays in it: its title (closed or not), meta, link and base
+        // tags, comments, scripts and styles (markers while the check runs).
+        {u"<html><head><TITLE>T</title>\r\n<meta a><!--comment0--><link b>\r\n<!--script0-->"
+         u"Text<b>x</b></html>"_s,
+         u"<html><head><TITLE>T</title>\r\n<meta a><!--comment0--><link b>\r\n<!--script0-->"
+         u"\r\n</head>\r\n<body>Text<b>x</b>\r\n</body></html>"_s},
+        {u"<head><title>T<p>x"_s,
+         u"\r\n<html><head><title>T\r\n</title></head>\r\n<body><p>x\r\n</body></html>"_s},
         {u"<html><body>x</body></html>"_s,
-         u"<html>\r\n<head>\r\n</head>\r\n<body>x</body></html>"_s},
-        {u"<html><head></head>x</html>"_s, u"<html><head></head>\r\n<body>x\r\n</body></html>"_s},
+         u"<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>x</body></html>"_s},
+        {u"<html><head></head>x</html>"_s,
+         u"<html><head>\r\n<title></title></head>\r\n<body>x\r\n</body></html>"_s},
         {u"<HTML><HEAD><TITLE>T</HEAD><BODY></BODY></HTML>"_s,
          u"<HTML><HEAD><TITLE>T</title></HEAD><BODY></BODY></HTML>"_s},
         {u"<html><head></head><body></body></html><title>T"_s,
          u"<html><head></head><body></body></html><title>T"_s},
-        // "<html lang>" is an html tag but not "<html>": no head is put behind it.
-        {u"<html lang=de></html>"_s, u"<html lang=de>\r\n</body></html>"_s},
+        // "<html lang>" is an html tag too, "<header>" no head, "<title" a title.
+        {u"<html lang=de></html>"_s,
+         u"<html lang=de>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n</body></html>"_s},
+        // A frameset page gets no body.
+        {u"<html><title>T</title><FRAMESET cols=\"*\"><frame src=a></frameset></html>"_s,
+         u"<html>\r\n<head><title>T</title>\r\n</head><FRAMESET cols=\"*\"><frame src=a>"
+         u"</frameset></html>"_s},
+        {u"<html><HEAD profile=x><title lang=en>T</title></head><body><header>"_s,
+         u"<html><HEAD profile=x><title lang=en>T</title></head><body><header>\r\n</body></html>"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(completeSkeleton(c.text, 1000)), utf8(c.expected));
@@ -242,8 +262,9 @@ TEST(CheckBalance, PairsAndRepairs) {
     const Case cases[] = {
         {u"<div><div></div></div>"_s, u"<div"_s, u"</div>"_s, u"<div><div></div></div>"_s, {}},
         {u"</div><div>"_s, u"<div"_s, u"</div>"_s, u"</div><div>"_s, {}},
-        {u"<div>a<div>b</div>"_s, u"<div"_s, u"</div>"_s, u"<!iv>a<div>b</div>"_s,
-         u"\r\nFor <div  closing Tag(s) missing.\r\n1</div> missing"_s},
+        // An unclosed opening is reported with its line; a div stays (marked later).
+        {u"<div>a<div>b</div>"_s, u"<div"_s, u"</div>"_s, u"<div>a<div>b</div>"_s,
+         u"\r\nFor <div  closing Tag(s) missing. (line 1)\r\n1</div> missing"_s},
         {u"<div>a</div></div>"_s, u"<div"_s, u"</div>"_s, u"<div>a</div>      "_s,
          u"\r\n1 redundant</div> deleted."_s},
         // An opening is the name behind "<" and then ">", white space or "/", with or
@@ -251,15 +272,27 @@ TEST(CheckBalance, PairsAndRepairs) {
         {u"<b class=x>y</b>"_s, u"<b>"_s, u"</b>"_s, u"<b class=x>y</b>"_s, {}},
         {u"<a>x</a>"_s, u"<a "_s, u"</a>"_s, u"<a>x</a>"_s, {}},
         {u"<TRACK><tr></tr>"_s, u"<tr"_s, u"</tr>"_s, u"<TRACK><tr></tr>"_s, {}},
-        // A closing in front of every opening stays when openings outnumber closings.
-        {u"</b><b><b>"_s, u"<b>"_s, u"</b>"_s, u"</b><!><!>"_s,
-         u"\r\nFor <b>  closing Tag(s) missing.\r\nFor <b>  closing Tag(s) missing.\r\n1</b> "
-         u"missing"_s},
-        // An unpaired link is reported but kept: disabling it would lose the link.
+        // A closing in front of every opening stays when openings outnumber closings. An
+        // unclosed "<b>" is disabled only where nothing but white space and closing tags
+        // follows it up to the end of its cell or the text.
+        {u"</b><b><b>"_s, u"<b>"_s, u"</b>"_s, u"</b><b><!>"_s,
+         u"\r\nFor <b>  closing Tag(s) missing. (line 1)\r\nFor <b>  closing Tag(s) missing. "
+         u"(line 1)\r\n1</b> missing"_s},
+        {u"<td><b>\r\n</p><!--comment0--></td>\n<b> x"_s, u"<b>"_s, u"</b>"_s,
+         u"<td><!>\r\n</p><!--comment0--></td>\n<b> x"_s,
+         u"\r\nFor <b>  closing Tag(s) missing. (line 1)\r\nFor <b>  closing Tag(s) missing. "
+         u"(line 3)\r\n2</b> missing"_s},
+        // A link, a target, text or a table cell's end tag left out: nothing is disabled.
         {u"<a href=x><a name=y>z</a>"_s, u"<a "_s, u"</a>"_s, u"<a href=x><a name=y>z</a>"_s,
-         u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
-        {u"<a name=y><a name=z>z</a>"_s, u"<a "_s, u"</a>"_s, u"<! name=y><a name=z>z</a>"_s,
-         u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
+         u"\r\nFor <a   closing Tag(s) missing. (line 1)\r\n1</a> missing"_s},
+        {u"<a name=y><a name=z>z</a>"_s, u"<a "_s, u"</a>"_s, u"<a name=y><a name=z>z</a>"_s,
+         u"\r\nFor <a   closing Tag(s) missing. (line 1)\r\n1</a> missing"_s},
+        {u"<a href=x>Discord<a>, and\r\n<small>Version 1.0"_s, u"<small>"_s, u"</small>"_s,
+         u"<a href=x>Discord<a>, and\r\n<small>Version 1.0"_s,
+         u"\r\nFor <small>  closing Tag(s) missing. (line 2)\r\n1</small> missing"_s},
+        {u"<tr><td>c</td><td>d"_s, u"<td"_s, u"</td>"_s, u"<tr><td>c</td><td>d"_s, {}},
+        {u"<tr><td>c</tr></tr>"_s, u"<tr"_s, u"</tr>"_s, u"<tr><td>c</tr>     "_s,
+         u"\r\n1 redundant</tr> deleted."_s},
     };
     for (const Case& c : cases) {
         CheckRun run = english();
@@ -272,8 +305,8 @@ TEST(CheckBalance, PairsAndRepairs) {
     BalanceTags(u"<div><div></div></div></div>"_s, u"<div"_s, u"</div>"_s, german);
     BalanceTags(u"<span><span>"_s, u"<span"_s, u"</span>"_s, german);
     EXPECT_EQ(utf8(german.report), utf8(u"\r\n1 überzählige </div> gelöscht."
-                                        u"\r\nFür  <span  fehlt der schliessende Tag."
-                                        u"\r\nFür  <span  fehlt der schliessende Tag."
+                                        u"\r\nFür  <span  fehlt der schliessende Tag. (Zeile 1)"
+                                        u"\r\nFür  <span  fehlt der schliessende Tag. (Zeile 1)"
                                         u"\r\n2</span> fehlt(en) "_s));
 }
 
@@ -424,12 +457,12 @@ TEST(CheckCommand, ReportsRepairsAndRemovedElements) {
                    u"content=Brelto>\r\n</head><body><div><!CheckThis><b>x</b>&nbsp;</body>"
                    u"</html>"_s));
     EXPECT_EQ(utf8(en.shown.front()),
-              utf8(u"Code check finished.\r\n\r\nFor <div  closing Tag(s) missing.\r\n1</div> "
-                   u"missing\r\nBlank tags removed."_s));
+              utf8(u"Code check finished.\r\n\r\nFor <div  closing Tag(s) missing. (line 3)\r\n"
+                   u"1</div> missing\r\nBlank tags removed."_s));
     const Checked de = runCheck(page, u"a.html"_s, kGerman);
     EXPECT_EQ(utf8(de.shown.front()),
               utf8(u"Codeprüfung abgeschlossen.\r\n\r\nFür  <div  fehlt der schliessende "
-                   u"Tag.\r\n1</div> fehlt(en) \r\nLeere Tags entfernt."_s));
+                   u"Tag. (Zeile 3)\r\n1</div> fehlt(en) \r\nLeere Tags entfernt."_s));
 }
 
 TEST(CheckCommand, EdgeCasesOfTheWholeCheck) {
@@ -439,15 +472,18 @@ TEST(CheckCommand, EdgeCasesOfTheWholeCheck) {
     const Case cases[] = {
         // Tags in lower case, br closed, an empty strong pair gone, blanks inside tags.
         {u"<HTML><HEAD></HEAD><BODY>< B >Wort</B ><BR><STRONG></STRONG></BODY></HTML>"_s,
-         u"<!DOCTYPE html>\r\n<html><head><meta name=GENERATOR content=Brelto>\r\n</head><body>"
+         u"<!DOCTYPE html>\r\n<html><head>\r\n<title></title><meta name=GENERATOR "
+         u"content=Brelto>\r\n</head><body>"
          u"<b>Wort</b><br /></body></html>"_s},
         // Only this letter case of the entity is corrected; "<<" and ">>" collapse.
         {u"<html><head></head><body>&NBSP;&Nbsp;<<p>>x</body></html>"_s,
-         u"<!DOCTYPE html>\r\n<html><head><meta name=GENERATOR content=Brelto>\r\n</head><body>"
+         u"<!DOCTYPE html>\r\n<html><head>\r\n<title></title><meta name=GENERATOR "
+         u"content=Brelto>\r\n</head><body>"
          u"&nbsp;&Nbsp;<p>x</body></html>"_s},
         // An img tag across lines comes out on one line.
         {u"<html><head></head><body><IMG SRC=\"a.gif\"\r\nALT=\"X\"></body></html>"_s,
-         u"<!DOCTYPE html>\r\n<html><head><meta name=GENERATOR content=Brelto>\r\n</head><body>"
+         u"<!DOCTYPE html>\r\n<html><head>\r\n<title></title><meta name=GENERATOR "
+         u"content=Brelto>\r\n</head><body>"
          u"<img src=\"a.gif\" alt=\"X\" /></body></html>"_s},
         // The declaration comes back as it was written; leading and trailing blank lines
         // go.
@@ -455,11 +491,12 @@ TEST(CheckCommand, EdgeCasesOfTheWholeCheck) {
          u"\"http://www.w3.org/TR/html4/loose.dtd\">\r\n<html><head>"
          u"<meta name=\"generator\" content=\"Corvane\"></head><body></body></html>\r\n\r\n"_s,
          u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-         u"\"http://www.w3.org/TR/html4/loose.dtd\">\r\n<html><head>"
+         u"\"http://www.w3.org/TR/html4/loose.dtd\">\r\n<html><head>\r\n<title></title>"
          u"<meta name=GENERATOR content=Brelto></head><body></body></html>"_s},
         // Text inside a script is left alone, and its tags are not counted.
         {u"<html><head></head><body><script>X = \"<B>\";</script></body></html>"_s,
-         u"<!DOCTYPE html>\r\n<html><head><meta name=GENERATOR content=Brelto>\r\n</head><body>"
+         u"<!DOCTYPE html>\r\n<html><head>\r\n<title></title><meta name=GENERATOR "
+         u"content=Brelto>\r\n</head><body>"
          u"\r\n<script>X = \"<B>\";</script></body></html>"_s},
     };
     for (const Case& c : cases)
@@ -470,7 +507,7 @@ TEST(CheckCommand, BlocksAndValuesComeBackWhole) {
     struct Case {
         QString text, expected;
     };
-    const QString head = u"<!DOCTYPE html>\r\n<html><head>"_s;
+    const QString head = u"<!DOCTYPE html>\r\n<html><head>\r\n<title></title>"_s;
     const QString generator = u"<meta name=GENERATOR content=Brelto>\r\n</head>"_s;
     const Case cases[] = {
         // A script inside a style block: the style's restoring brings the script's
@@ -518,16 +555,16 @@ TEST(CheckCommand, DoesNoHarmToRealPages) {
          {}},
         {u"<b>x</b><br><body>"_s, u"<b>x</b><br /><body>"_s, {}},
         // Really unpaired openings and closings are still repaired and reported.
-        {u"<em class=x>a<em>b</em>"_s, u"<!m class=\"x\">a<em>b</em>"_s,
-         u"\r\nFor <em>  closing Tag(s) missing.\r\n1</em> missing"_s},
+        {u"<em class=x>a<em>b</em>"_s, u"<em class=\"x\">a<em>b</em>"_s,
+         u"\r\nFor <em>  closing Tag(s) missing. (line 3)\r\n1</em> missing"_s},
         {u"<b>a</b></B >"_s, u"<b>a</b>    "_s, u"\r\n1 redundant</b> deleted."_s},
         // An unclosed list keeps its opening, marked; an empty link stays a link.
         {u"<ul class=\"x\"><li>a</li><ul><li>b</li></ul><a href=\"y\"></a>"_s,
          u"<ul class=\"x\"><!CheckThis><li>a</li><ul><li>b</li></ul><a href=\"y\"></a>"_s,
-         u"\r\nFor <ul  closing Tag(s) missing.\r\n1</ul> missing"_s},
+         u"\r\nFor <ul  closing Tag(s) missing. (line 3)\r\n1</ul> missing"_s},
         // An unclosed link is reported, not disabled: its text would lose the link.
         {u"<ul><li><a href=\"f\">Try</li></ul>"_s, u"<ul><li><a href=\"f\">Try</li></ul>"_s,
-         u"\r\nFor <a   closing Tag(s) missing.\r\n1</a> missing"_s},
+         u"\r\nFor <a   closing Tag(s) missing. (line 3)\r\n1</a> missing"_s},
         // Script and style blocks are neither balanced nor rewritten.
         {u"<script>document.write(\"<td>\"); a = \"> <\";</script><p>x</p>"_s,
          u"\r\n<script>document.write(\"<td>\"); a = \"> <\";</script><p>x</p>"_s,
@@ -555,11 +592,39 @@ TEST(CheckCommand, DoesNoHarmToRealPages) {
         {u"ls<span class=\"w\"> </span>pypy<b>\r\n</b>q<span>&nbsp;</span>"_s,
          u"ls pypy\r\nq&nbsp;"_s,
          {}},
+        // An empty element with an id or a name is a link's target and stays.
+        {u"<h1><span id=\"intro\"></span>Intro</h1><H2 ID=s></H2><font name=n> </font>"
+         u"<span class=\"x\"></span>."_s,
+         u"<h1><span id=\"intro\"></span>Intro</h1><h2 id=\"s\"></h2><font name=\"n\"> </font>."_s,
+         {}},
+        // A quoted value is taken whole, with its "<", ">" and line breaks.
+        {u"<span id=\"VAR_<CONFIG>\"></span><a href=\"x.php?a>b\" title='1 > 0'>L</a>"
+         u"<a href=\"x.tar.b\r\nz2\"\r\nclass=y>x</a>"_s,
+         u"<span id=\"VAR_<CONFIG>\"></span><a href=\"x.php?a>b\" title=\"1 > 0\">L</a>"
+         u"<a href=\"x.tar.b\r\nz2\" class=\"y\">x</a>"_s,
+         {}},
+        // Templates and scripts of the server are no tags written with blanks.
+        {u"2017-{{< year >}} <img src=\"/d/{{< param v >}}/x.svg\"> {{< figure >}}{% if < p > %}"
+         u"<?php if ($a > 1) echo \"< b >\"; ?>< p >x< /p >"_s,
+         u"2017-{{< year >}} <img src=\"/d/{{< param v >}}/x.svg\" /> {{< figure >}}{% if < p > %}"
+         u"<?php if ($a > 1) echo \"< b >\"; ?><p>x</p>"_s,
+         {}},
+        // Unclosed elements are reported with their lines and left alone wherever
+        // disabling them would hide text, a link's end or a target; the end tags of cells,
+        // rows and paragraphs may be left out.
+        {u"<table><tr><td>c<td>d</table><p>Discord<a>, and\r\n<a name=\"general\">x"
+         u"<small>Version 1.0"_s,
+         u"<table><tr><td>c<td>d</table><p>Discord<a>, and\r\n<a name=\"general\">x"
+         u"<small>Version 1.0"_s,
+         u"\r\nFor <a   closing Tag(s) missing. (line 3)\r\nFor <a   closing Tag(s) missing. "
+         u"(line 4)\r\n2</a> missing\r\nFor <small>  closing Tag(s) missing. (line 4)\r\n"
+         u"1</small> missing"_s},
     };
-    const QString head = u"<!DOCTYPE html>\r\n<html><head><meta name=GENERATOR "
+    const QString head = u"<!DOCTYPE html>\r\n<html><head><title>T</title><meta name=GENERATOR "
                          u"content=Brelto>\r\n</head><body>"_s;
     for (const Case& c : cases) {
-        const Checked r = runCheck(u"<html><head></head><body>"_s + c.body + u"</body></html>"_s);
+        const Checked r =
+            runCheck(u"<html><head><title>T</title></head><body>"_s + c.body + u"</body></html>"_s);
         EXPECT_EQ(utf8(r.text), utf8(head + c.expected + u"</body></html>"_s)) << utf8(c.body);
         ASSERT_EQ(r.shown.size(), 1);
         const QString heading = u"Code check finished.\r\n"_s;
@@ -569,12 +634,57 @@ TEST(CheckCommand, DoesNoHarmToRealPages) {
     }
 }
 
+// A fragment gets the whole skeleton; its unclosed table is marked and a bold tag with
+// nothing behind it up to the cell's end is disabled.
+TEST(CheckCommand, FragmentGetsAWholeSkeleton) {
+    const Checked r = runCheck(u"<table><tr><td>c</td><td>d\r\n<b></td>\r\n</table><div>x"_s);
+    EXPECT_EQ(utf8(r.text),
+              utf8(u"<!DOCTYPE html>\r\n\r\n<html>\r\n<head>\r\n<title></title>\r\n"
+                   u"<meta name=GENERATOR content=Brelto>\r\n</head>\r\n<body>"
+                   u"<table><tr><td>c</td><td>d\r\n<!></td>\r\n</table><div><!CheckThis>x"
+                   u"\r\n</body></html>"_s));
+    EXPECT_EQ(
+        utf8(r.shown.front()),
+        utf8(u"Code check finished.\r\n\r\nFor <div  closing Tag(s) missing. (line 10)\r\n"
+             u"1</div> missing\r\nFor <b>  closing Tag(s) missing. (line 9)\r\n1</b> missing"_s));
+}
+
+// An XHTML page that was well-formed stays so: the generator line in XML syntax, a
+// marker as a comment, nothing disabled, "<o:p>" kept with its closing.
+TEST(CheckCommand, XhtmlStaysWellFormed) {
+    const QString page =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+        u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
+        u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:o=\"urn:o\" xml:lang=\"en\">\r\n"
+        u"<head><title>T</title><meta name=\"generator\" content=\"DocBook XSL\" />\r\n"
+        u"<script type=\"text/javascript\">//<![CDATA[\r\nif (a < b && c > d) "
+        u"x();\r\n//]]></script>"
+        u"</head>\r\n<body><div class=\"sect1\"><h2><a id=\"intro\"></a>Intro</h2>\r\n"
+        u"<p>See <a href=\"#intro\" title=\"a &gt; b\">x</a>, <code>&lt;b&gt;</code>.<br />"
+        u"<span class=\"x\"></span><o:p></o:p></p></div></body></html>"_s;
+    const Checked r = runCheck(page);
+    QXmlStreamReader xml(r.text);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << utf8(xml.errorString()) << "\n" << utf8(r.text);
+    EXPECT_TRUE(r.text.contains(u"<meta name=\"generator\" content=\"Brelto\" />"_s));
+    EXPECT_TRUE(r.text.contains(u"<o:p></o:p>"_s));
+
+    const Checked unclosed =
+        runCheck(u"<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>"
+                 u"<body><div><b></body></html>"_s);
+    EXPECT_TRUE(unclosed.text.contains(u"<body><div><!--CheckThis--><b></body>"_s))
+        << utf8(unclosed.text);
+}
+
 TEST(CheckCommand, NewDeclarationGoesBehindAnXmlDeclaration) {
     const Checked r = runCheck(u"<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<html><head></head>"
                                u"<body></body></html>"_s);
+    // The XML declaration makes the page XHTML: the generator line is written as XML.
     EXPECT_EQ(utf8(r.text), utf8(u"<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<!DOCTYPE html>\r\n"
-                                 u"<html><head><meta name=GENERATOR content=Brelto>\r\n</head>"
-                                 u"<body></body></html>"_s));
+                                 u"<html><head>\r\n<title></title><meta name=\"generator\" "
+                                 u"content=\"Brelto\" />\r\n</head><body></body></html>"_s));
 }
 
 TEST(CheckBlocks, EachBlockComesBackOnce) {

@@ -22,7 +22,7 @@ cmp -s "$tmp/err" "$here/legacy.expected.err" || fail "check: report differs: $(
 
 "$cli" check --lang de "$here/legacy.htm" >"$tmp/out-de" 2>"$tmp/err-de"
 cmp -s "$tmp/out-de" "$here/legacy.expected.htm" || fail "check --lang de: output differs"
-want='Codeprüfung abgeschlossen.  Für  <div  fehlt der schliessende Tag. 1</div> fehlt(en)  1 überzählige </td> gelöscht.'
+want='Codeprüfung abgeschlossen.  Für  <div  fehlt der schliessende Tag. (Zeile 13) 1</div> fehlt(en)  1 überzählige </td> gelöscht.'
 [[ "$(cat "$tmp/err-de")" == "$want"* ]] || fail "check --lang de: report '$(cat "$tmp/err-de")'"
 [[ "$(cat "$tmp/err-de")" == *"Leere Tags entfernt." ]] || fail "check --lang de: no summary"
 
