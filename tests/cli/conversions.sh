@@ -31,6 +31,8 @@ expect replace-umlauts 'Größe: 5 €, © ®\nÄÖÜäöü é' \
     'Gr&ouml;&szlig;e: 5 &euro;, &copy; &reg;\n&Auml;&Ouml;&Uuml;&auml;&ouml;&uuml; é' ''
 expect replace-umlauts '<p>plain</p>' '<p>plain</p>' ''
 expect replace-umlauts '' '' ''
+# A script would show the entity as it is written.
+expect replace-umlauts '<p>Käse</p><script>var s = "Käse";</script>' '<p>K&auml;se</p><script>var s = "Käse";</script>' ''
 
 expect char-code 'x Ärger' 'x &#196;' '' --select 2,5
 expect char-code ' ' '&#32;' '' --select 0,1
