@@ -1,7 +1,7 @@
 // "Remove LF", "Insert LF" and "Remove hyphenation" as brelto-cli runs them (the
 // command on an in-memory editor, one edit) on generated legacy pages of 100 KB, 1 MB
-// and 10 MB. The hyphenation runs on the same page with a hyphen put into many of its
-// words, most of which it deletes.
+// and 10 MB, and "Insert LF" also on the same pages minified to one line. The hyphenation runs on
+// the same page with a hyphen put into many of its words, most of which it deletes.
 
 #include "convert/linebreaks.h"
 #include "editor/textbuffer.h"
@@ -75,13 +75,42 @@ void BM_RemoveHyphenation(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveHyphenation)->Apply(pageArgs);
 
+// The same page on one line, as minified pages come: "Insert LF" is what makes them
+// editable, so the lines it leaves are counted, and the longest one measured.
+const QString& minifiedPage(qsizetype bytes) {
+    static std::map<qsizetype, QString> pages;
+    auto it = pages.find(bytes);
+    if (it == pages.end()) {
+        QString p = page(bytes);
+        p.remove(QStringLiteral("\r\n"));
+        it = pages.emplace(bytes, std::move(p)).first;
+    }
+    return it->second;
+}
+
+void BM_InsertLineBreaksMinified(benchmark::State& state) {
+    const QString& text = minifiedPage(state.range(0));
+    runCommand(state, text, InsertLineFeeds1Click);
+    const QString broken = insertLineBreaks(text);
+    qsizetype lines = 0, longest = 0;
+    for (qsizetype from = 0; from <= broken.size(); ++lines) {
+        qsizetype end = broken.indexOf(u'\n', from);
+        if (end < 0) end = broken.size();
+        longest = qMax(longest, end - from);
+        from = end + 1;
+    }
+    state.counters["lines"] = double(lines);
+    state.counters["longest"] = double(longest);
+}
+BENCHMARK(BM_InsertLineBreaksMinified)->Apply(pageArgs);
+
 // The text functions alone, without the editor's edit and its undo record.
-void BM_JoinLines(benchmark::State& state) {
+void BM_InsertLineBreaksText(benchmark::State& state) {
     const QString& text = page(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(JoinLines(text));
+        benchmark::DoNotOptimize(insertLineBreaks(text));
 }
-BENCHMARK(BM_JoinLines)->Apply(pageArgs);
+BENCHMARK(BM_InsertLineBreaksText)->Apply(pageArgs);
 
 void BM_RemoveLineBreaksText(benchmark::State& state) {
     const QString& text = page(state.range(0));

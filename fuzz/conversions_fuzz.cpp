@@ -8,6 +8,7 @@
 #include "convert/characters.h"
 #include "convert/convert_oracle.h"
 #include "convert/formatremoval.h"
+#include "convert/htmlscan.h"
 #include "convert/snippets.h"
 #include "dialogs/doctype.h"
 #include "editor/textbuffer.h"
@@ -150,17 +151,46 @@ void checkComment(const QString& before, int start, int length, const TextBuffer
            "comment not around the selection");
 }
 
-void checkRemoveFormat(const QString& before, int start, const TextBuffer& editor) {
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+void checkRemoveFormat(const QString& before, int start, const TextBuffer& editor,
+                       const ScriptedInteraction& ui, int language) {
+    if (caretInScriptOrStyle(before, start)) {
+        failIf(editor.text() != before, "text changed with the caret in a script");
+        failIf(ui.messages() != QStringList{message(217, language)}, "no word about the script");
+        return;
+    }
+    failIf(!ui.messages().isEmpty(), "a message outside a script");
     const std::optional<ElementSpan> span = formatElementAt(before, start);
     const std::optional<oracle::LiteralElement> literal =
         oracle::formatElementLiteral(before, start);
-    failIf(span.has_value() != literal.has_value(), "found an element where the rule finds none");
+    // A closing tag in front of the caret (the rule's element is that tag alone) goes
+    // with its opening tag, or nothing happens.
+    const bool closing = literal && before.mid(literal->start, 2) == u"</" &&
+                         literal->start + 2 < before.size() &&
+                         isAsciiLetter(before[literal->start + 2]);
+    failIf(!closing && span.has_value() != literal.has_value(),
+           "found an element where the rule finds none");
+    failIf(span && !literal, "found an element where the rule finds no tag");
     if (!span) {
         failIf(editor.text() != before, "text changed without an element");
         return;
     }
-    failIf(span->start != literal->start, "element starts elsewhere than the rule's");
-    failIf(span->length < literal->length, "element shorter than the rule's");
+    if (closing) {
+        failIf(span->start >= literal->start, "closing tag without its opening tag");
+        failIf(span->start + span->length != literal->start + literal->length,
+               "element does not end with the closing tag");
+    } else {
+        // It may start earlier, at the opening tag of what the rule's closing tag closes.
+        failIf(span->start > literal->start, "element starts behind the rule's");
+        failIf(span->start + span->length < literal->start + literal->length,
+               "element ends before the rule's");
+        failIf(span->start < literal->start &&
+                   span->start + span->length != literal->start + literal->length,
+               "element starts earlier but ends elsewhere than the rule's");
+    }
     const QString element = before.mid(span->start, span->length);
     failIf(!element.startsWith(u'<') || !element.endsWith(u'>'), "element is no tags");
     const QString cleaned = removeFormatting(element);
@@ -168,6 +198,13 @@ void checkRemoveFormat(const QString& before, int start, const TextBuffer& edito
     failIf(editor.text() !=
                before.left(span->start) + cleaned + before.mid(span->start + span->length),
            "text outside the element changed");
+    // The scripts and styles of the element come through unchanged, in order.
+    qsizetype found = 0;
+    for (const html::Span& s : html::spansWithin(element, html::kScriptOrStyle)) {
+        found = cleaned.indexOf(QStringView(element).sliced(s.start, s.end - s.start), found);
+        failIf(found < 0, "a script or style changed");
+        found += s.end - s.start;
+    }
     if (element.size() <= 4096) {
         for (const QString& prefix : {QStringLiteral("<font"), QStringLiteral("<p style="),
                                       QStringLiteral("<p class="), QStringLiteral("<span")})
@@ -230,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case RemoveFormat:
         RemoveFormat1Click(ctx);
-        checkRemoveFormat(before, start, editor);
+        checkRemoveFormat(before, start, editor, ui, language);
         break;
     default:
         failIf(true, "unknown conversion");

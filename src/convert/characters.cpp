@@ -1,5 +1,6 @@
 #include "convert/characters.h"
 
+#include "convert/htmlscan.h"
 #include "editor/editorops.h"
 #include "editor/textrewrite.h"
 #include "editor/textutil.h"
@@ -54,15 +55,27 @@ QString replaceUmlauts(const QString& text) {
         ++first;
     if (first == text.size()) return text;
 
+    // A script shows "&auml;" as it is written, and a style's selectors and strings
+    // would no longer match: their characters stay.
+    const std::vector<html::Span> kept = html::spansWithin(text, html::kScriptOrStyle);
+    auto nextKept = kept.begin();
     QString out;
-    out.reserve(text.size() + text.size() / 8 + 8);
-    out.append(QStringView(text).first(first));
+    qsizetype copied = 0;
     for (qsizetype i = first; i < text.size(); ++i) {
-        if (const char16_t* entity = entityOf(text[i].unicode()))
-            out.append(QStringView(entity));
-        else
-            out.append(text[i]);
+        const char16_t* entity = entityOf(text[i].unicode());
+        if (!entity) continue;
+        while (nextKept != kept.end() && nextKept->end <= i)
+            ++nextKept;
+        if (nextKept != kept.end() && nextKept->start <= i) {
+            i = nextKept->end - 1;
+            continue;
+        }
+        if (out.isEmpty()) out.reserve(text.size() + text.size() / 8 + 8);
+        out.append(QStringView(text).sliced(copied, i - copied)).append(QStringView(entity));
+        copied = i + 1;
     }
+    if (copied == 0) return text;
+    out.append(QStringView(text).sliced(copied));
     return out;
 }
 

@@ -1,9 +1,14 @@
 #include "convert/formatremoval.h"
 
+#include "convert/htmlscan.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
+#include "kernel/appstate.h"
+#include "kernel/interaction.h"
+#include "lang/messages.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brelto {
 namespace {
@@ -62,6 +67,23 @@ qsizetype pairedClosingTag(QStringView text, qsizetype lt) {
     return -1;
 }
 
+// The opening tag that pairs with the closing tag at `lt`, counting closings and
+// openings of the same name in between; -1 when nothing pairs.
+qsizetype pairedOpeningTag(QStringView text, qsizetype lt) {
+    if (lt + 2 > text.size() || text[lt + 1] != u'/') return -1;
+    const QStringView name = tagNameAt(text, lt + 1);
+    if (name.isEmpty()) return -1;
+    int depth = 1;
+    for (qsizetype i = lt; i > 0 && (i = text.lastIndexOf(u'<', i - 1)) >= 0;) {
+        if (i + 1 < text.size() && text[i + 1] == u'/') {
+            if (nameAt(text, i + 2, name)) ++depth;
+        } else if (nameAt(text, i + 1, name) && !closesItself(text, i) && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 // The tags that go whatever the element holds, in this order; only these exact
 // tags, so an opening with attributes stays.
 const char16_t* const kPlainTags[] = {
@@ -97,8 +119,19 @@ std::optional<ElementSpan> formatElementAt(QStringView text, qsizetype caret) {
     if (caret == 0) return std::nullopt;
     const qsizetype lt = text.lastIndexOf(u'<', caret - 1);
     if (lt <= 0) return std::nullopt;
+    // A closing tag takes its opening one along, and what lies between: the closing
+    // tag alone would leave the opening one to format the rest of the page.
+    if (lt + 1 < text.size() && text[lt + 1] == u'/' && !tagNameAt(text, lt + 1).isEmpty()) {
+        const qsizetype gt = text.indexOf(u'>', lt);
+        const qsizetype open = pairedOpeningTag(text, lt);
+        if (gt < 0 || open < 0) return std::nullopt;
+        return ElementSpan{open, gt - open + 1};
+    }
     // The element's own closing tag when it has one, complete with its ">"; otherwise
-    // the rule's first "</" from the "<" on.
+    // the rule's first "</" from the "<" on. Should that close an element opened in
+    // front of the "<" (a line break inside bold text), the element starts at its
+    // opening tag, which would otherwise stay to format the rest of the page.
+    qsizetype start = lt;
     const qsizetype paired = pairedClosingTag(text, lt);
     qsizetype gt = paired < 0 ? -1 : text.indexOf(u'>', paired);
     if (gt < 0) {
@@ -106,8 +139,21 @@ std::optional<ElementSpan> formatElementAt(QStringView text, qsizetype caret) {
         if (close < 0) return std::nullopt;
         gt = text.indexOf(u'>', close);
         if (gt < 0) return std::nullopt;
+        const qsizetype open = pairedOpeningTag(text, close);
+        if (open >= 0 && open < lt) start = open;
     }
-    return ElementSpan{lt, gt - lt + 1};
+    return ElementSpan{start, gt - start + 1};
+}
+
+bool caretInScriptOrStyle(QStringView text, qsizetype caret) {
+    html::Scanner scanner(text);
+    html::Token t;
+    while (scanner.next(t) && t.start < caret) {
+        if (t.kind == html::TokenKind::RawText && (t.within & html::kScriptOrStyle) &&
+            caret <= t.end)
+            return true;
+    }
+    return false;
 }
 
 bool SelectFormatElement(EditorOps& editor) {
@@ -179,7 +225,9 @@ QString StripTagsLike(const QString& text, const QString& prefix) {
     return out;
 }
 
-QString removeFormatting(const QString& element) {
+namespace {
+
+QString removeFormattingTags(const QString& element) {
     QString t = element;
     for (const char16_t* tag : kPlainTags)
         t = removeEvery(t, QString::fromUtf16(tag));
@@ -198,9 +246,57 @@ QString removeFormatting(const QString& element) {
     return t;
 }
 
+// A character of the private use area that `text` does not hold; 0 when it holds all.
+char16_t unusedPrivateCharacter(QStringView text) {
+    constexpr char16_t kFirst = 0xE000, kLast = 0xF8FF;
+    std::vector<bool> used(kLast - kFirst + 1);
+    for (const QChar c : text)
+        if (c.unicode() >= kFirst && c.unicode() <= kLast) used[c.unicode() - kFirst] = true;
+    for (char16_t c = kFirst; c <= kLast; ++c)
+        if (!used[c - kFirst]) return c;
+    return 0;
+}
+
+} // namespace
+
+QString removeFormatting(const QString& element) {
+    const std::vector<html::Span> scripts = html::spansWithin(element, html::kScriptOrStyle);
+    if (scripts.empty()) return removeFormattingTags(element);
+    // A script's strings may hold tags ('s += "<b>" + n'): each script and style is
+    // taken out, whole, for a character of its own, and put back afterwards. Should
+    // the cleaning have eaten one of those characters (a tag around a script's), the
+    // element stays as it was.
+    const char16_t mark = unusedPrivateCharacter(element);
+    if (mark == 0) return element;
+    QString marked;
+    qsizetype copied = 0;
+    for (const html::Span& s : scripts) {
+        marked.append(QStringView(element).sliced(copied, s.start - copied)).append(QChar(mark));
+        copied = s.end;
+    }
+    marked.append(QStringView(element).sliced(copied));
+    const QString cleaned = removeFormattingTags(marked);
+    if (cleaned.count(QChar(mark)) != qsizetype(scripts.size())) return element;
+    QString out;
+    auto script = scripts.begin();
+    for (const QChar c : cleaned) {
+        if (c.unicode() != mark) {
+            out.append(c);
+            continue;
+        }
+        out.append(QStringView(element).sliced(script->start, script->end - script->start));
+        ++script;
+    }
+    return out;
+}
+
 void RemoveFormat1Click(CommandContext& ctx) {
     EditorOps& editor = ctx.editor;
     const int start = editor.selStart();
+    if (caretInScriptOrStyle(editor.text(), start)) {
+        ctx.ui.message(message(217, ctx.app.language), MessageKind::Information);
+        return;
+    }
     if (SelectFormatElement(editor)) {
         const QString selected = editor.selectedText();
         if (!isBlank(selected)) {

@@ -1,7 +1,6 @@
 #include "convert/linebreaks.h"
 
-#include "check/checktext.h"
-#include "check/htmlcheck.h"
+#include "convert/htmlscan.h"
 #include "editor/editorops.h"
 #include "editor/textutil.h"
 #include "kernel/appstate.h"
@@ -9,9 +8,16 @@
 #include "lang/messages.h"
 
 #include <array>
+#include <vector>
 
 namespace brelto {
 namespace {
+
+using html::Flow;
+using html::flowOfTag;
+using html::Scanner;
+using html::Token;
+using html::TokenKind;
 
 constexpr QStringView kLineBreak = u"\r\n";
 
@@ -19,65 +25,16 @@ bool isLineEnd(QChar c) {
     return c == u'\r' || c == u'\n';
 }
 
-// The text of a run of whole-text steps, each step writing into the one of two buffers
-// the step before did not write. Both are reserved at the start for the largest text
-// of the run: a large document then costs two buffers, each touched once, rather than
-// a fresh one per step (fresh memory is what a step over megabytes spends most of its
-// time on).
-class Relay {
-public:
-    Relay(const QString& text, qsizetype capacity) : m_text(&text) {
-        for (QString& b : m_buffers)
-            b.reserve(capacity);
-    }
-    // `step(text, out)` writes the new text into `out` and returns true, or returns
-    // false when the text stays as it is.
-    template <typename Step> void run(Step step) {
-        QString& out = m_buffers[m_next];
-        if (!step(QStringView(*m_text), out)) return;
-        m_text = &out;
-        m_next ^= 1;
-    }
-    QString take() && {
-        for (QString& b : m_buffers)
-            if (m_text == &b) return std::move(b);
-        return *m_text;
-    }
-
-private:
-    const QString* m_text;
-    std::array<QString, 2> m_buffers;
-    int m_next = 0;
-};
-
-// `change` applied between the script and style blocks: both kinds are taken out,
-// `change` runs on the rest, and the blocks go back, each behind a line break.
-// `changedSize` is at least the size of the changed text.
-//
-// The blocks go back styles first: a script found inside a style block went into that
-// block's text as its marker, and putting the scripts back first would leave the marker
-// in the document and lose the script. Styles first, the script's marker is back in the
-// text when the scripts are put back.
-template <typename Change>
-QString outsideBlocks(const QString& text, qsizetype changedSize, Change change) {
-    // Putting the blocks back reserves a quarter more than it reads.
-    Relay relay(text, changedSize + changedSize / 4 + 16);
-    ProtectedBlocks blocks;
-    relay.run([&](QStringView in, QString& out) {
-        return checktext::protectBlocksInto(in, BlockKind::Script, blocks, out);
-    });
-    relay.run([&](QStringView in, QString& out) {
-        return checktext::protectBlocksInto(in, BlockKind::Style, blocks, out);
-    });
-    relay.run(change);
-    relay.run([&](QStringView in, QString& out) {
-        return checktext::restoreBlocksInto(in, BlockKind::Style, blocks, out);
-    });
-    relay.run([&](QStringView in, QString& out) {
-        return checktext::restoreBlocksInto(in, BlockKind::Script, blocks, out);
-    });
-    return std::move(relay).take();
+// White space that a browser shows, between words, as one blank at most.
+bool isFoldingSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
+
+// Where the line-break commands keep every character: the browser shows the white
+// space there as it stands, or it is a program.
+constexpr unsigned kKeepLineBreaks = html::kPreformatted | html::kScriptOrStyle;
+// Where "Remove hyphenation" deletes nothing: besides those, code.
+constexpr unsigned kKeepHyphens = kKeepLineBreaks | html::InCode;
 
 // The whole document replaced by `after` as one edit, unless nothing changed.
 void replaceDocument(EditorOps& editor, const QString& before, const QString& after) {
@@ -125,73 +82,251 @@ private:
     NextOf m_lt, m_gt, m_lb, m_rb;
 };
 
+// What a tag or other piece of markup is to the flow.
+Flow flowOfMarkup(const Token& t) {
+    if (t.kind == TokenKind::StartTag || t.kind == TokenKind::EndTag) return flowOfTag(t.name);
+    return Flow::Transparent;
+}
+
+// A run of blanks and line breaks replaced by `blanks` blanks.
+struct Edit {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype blanks = 0;
+};
+
+// Halving a run of blanks six times leaves ceil(length / 64) of them.
+qsizetype halvedSixTimes(qsizetype blanks) {
+    return (blanks + 63) / 64;
+}
+
+// The edits of "Remove LF", found in one pass. Running text is where the care lies: a
+// run of line breaks there is taken out where that shows no difference, and becomes
+// a blank where it is the only white space between two visible things; a run with
+// blanks in it keeps some of them. Inside tags, comments and declarations every run
+// with a line break becomes blanks (a line break there parts two attributes); quoted
+// attribute values and preformatted text, scripts and styles stay as they are.
+class LineJoiner {
+public:
+    explicit LineJoiner(QStringView text) : m_text(text) {}
+
+    std::vector<Edit> edits() && {
+        Scanner scanner(m_text);
+        Token t;
+        std::vector<qsizetype> valueBounds;
+        while (scanner.next(t)) {
+            if (t.within & kKeepLineBreaks) {
+                if (t.kind == TokenKind::StartTag || t.kind == TokenKind::EndTag)
+                    flow(flowOfTag(t.name));
+                continue;
+            }
+            switch (t.kind) {
+            case TokenKind::Text:
+                runningText(t.start, t.end);
+                break;
+            case TokenKind::StartTag:
+            case TokenKind::EndTag: {
+                valueBounds.clear();
+                html::parseTag(m_text, t.start, [&](qsizetype from, qsizetype to) {
+                    valueBounds.push_back(from);
+                    valueBounds.push_back(to);
+                });
+                qsizetype from = t.start;
+                for (size_t v = 0; v < valueBounds.size(); v += 2) {
+                    markup(from, valueBounds[v]);
+                    from = valueBounds[v + 1];
+                }
+                markup(from, t.end);
+                flow(flowOfTag(t.name));
+                break;
+            }
+            case TokenKind::Comment:
+            case TokenKind::Declaration:
+                markup(t.start, t.end);
+                break;
+            case TokenKind::RawText:
+                break;
+            }
+        }
+        flow(Flow::Boundary); // the end of the text
+        return std::move(m_edits);
+    }
+
+private:
+    void flow(Flow f) {
+        switch (f) {
+        case Flow::Transparent:
+            return;
+        case Flow::Content:
+            // The first run of line breaks since the last visible thing, if there is no
+            // other white space, is what still parts the two.
+            if (m_firstOptional >= 0) m_edits[size_t(m_firstOptional)].blanks = 1;
+            m_firstOptional = -1;
+            m_contentBefore = true;
+            m_space = false;
+            return;
+        case Flow::Boundary:
+            m_firstOptional = -1;
+            m_contentBefore = false;
+            m_space = false;
+            return;
+        case Flow::Space:
+            m_firstOptional = -1;
+            m_space = true;
+            return;
+        }
+    }
+
+    // Calls `onRun(start, end, blanks)` for every run of blanks and line breaks in
+    // [from, to), `onOther(c)` for every other character.
+    template <typename OnRun, typename OnOther>
+    void runs(qsizetype from, qsizetype to, OnRun onRun, OnOther onOther) {
+        for (qsizetype i = from; i < to;) {
+            const QChar c = m_text[i];
+            if (c != u' ' && !isLineEnd(c)) {
+                onOther(c);
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            qsizetype blanks = 0;
+            for (; j < to && (m_text[j] == u' ' || isLineEnd(m_text[j])); ++j)
+                blanks += m_text[j] == u' ';
+            onRun(i, j, blanks);
+            i = j;
+        }
+    }
+
+    void runningText(qsizetype from, qsizetype to) {
+        runs(
+            from, to,
+            [&](qsizetype start, qsizetype end, qsizetype blanks) {
+                if (blanks > 0) {
+                    if (blanks < end - start || blanks > 1)
+                        m_edits.push_back({start, end, halvedSixTimes(blanks)});
+                    flow(Flow::Space);
+                    return;
+                }
+                m_edits.push_back({start, end, 0});
+                if (m_contentBefore && !m_space && m_firstOptional < 0)
+                    m_firstOptional = qsizetype(m_edits.size()) - 1;
+            },
+            [&](QChar c) { flow(isFoldingSpace(c) ? Flow::Space : Flow::Content); });
+    }
+
+    void markup(qsizetype from, qsizetype to) {
+        runs(
+            from, to,
+            [&](qsizetype start, qsizetype end, qsizetype blanks) {
+                if (blanks < end - start || blanks > 1)
+                    m_edits.push_back({start, end, qMax<qsizetype>(1, halvedSixTimes(blanks))});
+            },
+            [](QChar) {});
+    }
+
+    QStringView m_text;
+    std::vector<Edit> m_edits;
+    bool m_contentBefore = false; // a visible thing came last, not a boundary
+    bool m_space = false;         // white space that stays came since
+    qsizetype m_firstOptional = -1;
+};
+
+// The places of "Insert LF", found in one pass: behind every tag, comment and
+// declaration, except inside preformatted text, scripts and styles and where the
+// break would be the only white space between two visible things ("<b>W</b>ord").
+std::vector<qsizetype> lineBreakPlaces(QStringView text) {
+    std::vector<qsizetype> places;
+    std::vector<qsizetype> pending; // since the last visible thing, with no white space
+    bool contentBefore = false;
+    bool space = false;
+    const auto flush = [&] {
+        places.insert(places.end(), pending.begin(), pending.end());
+        pending.clear();
+    };
+    const auto flow = [&](Flow f) {
+        switch (f) {
+        case Flow::Transparent:
+            return;
+        case Flow::Content:
+            pending.clear();
+            contentBefore = true;
+            space = false;
+            return;
+        case Flow::Boundary:
+            flush();
+            contentBefore = false;
+            space = false;
+            return;
+        case Flow::Space:
+            flush();
+            space = true;
+            return;
+        }
+    };
+
+    Scanner scanner(text);
+    Token t;
+    while (scanner.next(t)) {
+        if (t.kind == TokenKind::RawText) continue;
+        if (t.kind == TokenKind::Text) {
+            if (t.within & kKeepLineBreaks) continue;
+            // Only the ends of a piece of text matter: white space first, something
+            // visible, white space last.
+            qsizetype first = t.start;
+            while (first < t.end && isFoldingSpace(text[first]))
+                ++first;
+            if (first > t.start) flow(Flow::Space);
+            if (first == t.end) continue;
+            flow(Flow::Content);
+            if (isFoldingSpace(text[t.end - 1])) flow(Flow::Space);
+            continue;
+        }
+        flow(flowOfMarkup(t));
+        if (text[t.end - 1] != u'>' || (scanner.within() & kKeepLineBreaks)) continue;
+        if (!contentBefore || space)
+            places.push_back(t.end);
+        else
+            pending.push_back(t.end);
+    }
+    flush(); // the end of the text
+    return places;
+}
+
 bool isLowerAsciiLetter(QChar c) {
     return c >= u'a' && c <= u'z';
 }
 
-// The two changes, writing into a buffer of the caller's.
-bool joinLinesInto(QStringView text, QString& out) {
-    const qsizetype n = text.size();
-    out.resize(0);
-    out.reserve(n);
-    // Halving a run of blanks six times leaves ceil(length / 64) of them; the blanks of
-    // one run may stand on both sides of a line break, which goes first.
-    qsizetype blanks = 0;
-    qsizetype run = 0; // start of the characters not yet copied
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        const bool blank = c == u' ';
-        if (!blank && !isLineEnd(c)) {
-            for (qsizetype b = (blanks + 63) / 64; b > 0; --b)
-                out.append(u' ');
-            blanks = 0;
-            continue;
-        }
-        out.append(text.sliced(run, i - run));
-        run = i + 1;
-        if (blank) ++blanks;
-    }
-    out.append(text.sliced(run));
-    for (qsizetype b = (blanks + 63) / 64; b > 0; --b)
-        out.append(u' ');
-    return true;
-}
-
-bool breakAfterTagsInto(QStringView text, QString& out) {
-    const qsizetype tags = text.count(u'>');
-    out.resize(0);
-    out.reserve(text.size() + tags * kLineBreak.size());
-    qsizetype run = 0;
-    for (qsizetype at = text.indexOf(u'>'); at >= 0; at = text.indexOf(u'>', at + 1)) {
-        out.append(text.sliced(run, at + 1 - run)).append(kLineBreak);
-        run = at + 1;
-    }
-    out.append(text.sliced(run));
-    return true;
-}
-
 } // namespace
 
-QString JoinLines(QStringView text) {
-    QString out;
-    joinLinesInto(text, out);
-    return out;
-}
-
-QString BreakAfterTags(QStringView text) {
-    QString out;
-    breakAfterTagsInto(text, out);
-    return out;
-}
-
 QString removeLineBreaks(const QString& text) {
-    return outsideBlocks(text, text.size(), joinLinesInto);
+    const std::vector<Edit> edits = LineJoiner(text).edits();
+    if (edits.empty()) return text;
+    const QStringView src(text);
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (const Edit& e : edits) {
+        out.append(src.sliced(copied, e.start - copied));
+        out.resize(out.size() + e.blanks, u' ');
+        copied = e.end;
+    }
+    out.append(src.sliced(copied));
+    return out;
 }
 
 QString insertLineBreaks(const QString& text) {
-    // Taking the blocks out leaves at most the ">" there are.
-    return outsideBlocks(text, text.size() + text.count(u'>') * kLineBreak.size(),
-                         breakAfterTagsInto);
+    const std::vector<qsizetype> places = lineBreakPlaces(text);
+    if (places.empty()) return text;
+    const QStringView src(text);
+    QString out;
+    out.reserve(text.size() + qsizetype(places.size()) * kLineBreak.size());
+    qsizetype copied = 0;
+    for (const qsizetype at : places) {
+        out.append(src.sliced(copied, at - copied)).append(kLineBreak);
+        copied = at;
+    }
+    out.append(src.sliced(copied));
+    return out;
 }
 
 bool IsHyphenException(QStringView text, int position) {
@@ -212,6 +347,10 @@ HyphenRemoval removeHyphenation(const QString& text) {
     HyphenRemoval result;
     const qsizetype body = indexOfTerm(src, u"<body", 0, false);
     TagOrBraces tagOrBraces(src);
+    // Hyphens in code ("--no-merges", "a-b") and in preformatted text are no word
+    // division.
+    const std::vector<html::Span> kept = html::spansWithin(src, kKeepHyphens);
+    auto nextKept = kept.begin();
 
     // The rules read the text as it is when they reach a hyphen: `out` followed by
     // src[copied..]. Behind the hyphen the text is still the old one, since only
@@ -223,6 +362,9 @@ HyphenRemoval removeHyphenation(const QString& text) {
          k = src.indexOf(u'-', k + 1)) {
         // A hyphen at the very end has no character behind it and stays.
         if (k + 1 >= n || !isLowerAsciiLetter(src[k + 1])) continue;
+        while (nextKept != kept.end() && nextKept->end <= k)
+            ++nextKept;
+        if (nextKept != kept.end() && nextKept->start <= k) continue;
         // Inside a tag or braces, looking from the hyphen or from the letter behind it
         // gives the same answer: the hyphen is neither bracket nor brace.
         if (tagOrBraces.at(k + 1)) continue;

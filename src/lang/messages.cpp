@@ -229,6 +229,7 @@ constexpr Pair kMessages[kMessageCount] = {
     /* 214 */ {u"Letzte Dateien löschen...", u"Clear last files..."},
     /* 215 */ {u"Keine FTP Verbindung angegeben!", u"No FTP connection specified!"},
     /* 216 */ {u"Check nur auf HTML-Dateien anwendbar", u"Available for HTM files only"},
+    /* 217 */ {u"Der Cursor steht in einem Skript oder Stil: keine Formatierung entfernt.", u"The cursor is inside a script or style: no formatting removed."},
 };
 // clang-format on
 

@@ -6,7 +6,7 @@
 
 namespace brelto {
 
-inline constexpr int kMessageCount = 217;
+inline constexpr int kMessageCount = 218;
 
 // Entry `index` of the message table in `language`; empty for an index outside it.
 QString message(int index, int language);

@@ -31,6 +31,8 @@ expect replace-umlauts 'Größe: 5 €, © ®\nÄÖÜäöü é' \
     'Gr&ouml;&szlig;e: 5 &euro;, &copy; &reg;\n&Auml;&Ouml;&Uuml;&auml;&ouml;&uuml; é' ''
 expect replace-umlauts '<p>plain</p>' '<p>plain</p>' ''
 expect replace-umlauts '' '' ''
+# A script would show the entity as it is written.
+expect replace-umlauts '<p>Käse</p><script>var s = "Käse";</script>' '<p>K&auml;se</p><script>var s = "Käse";</script>' ''
 
 expect char-code 'x Ärger' 'x &#196;' '' --select 2,5
 expect char-code ' ' '&#32;' '' --select 0,1
@@ -68,6 +70,11 @@ expect remove-format "$font" '<p>\n Hello world\n\n</p>\n' '' --select 8
 expect remove-format '<p><span class="x"><b class="y">a</b> b</span></p>' '<p> <b class="y">a b</p>' '' --select 5
 expect remove-format '<p>no tags around</p>' '<p>no tags around</p>' '' --select 5
 expect remove-format '<p><font color=red>unterminated' '<p><font color=red>unterminated' '' --select 10
+# Right behind a closing tag its opening tag goes too, not only the closing one; in a
+# script nothing changes, and it says so.
+expect remove-format '<p><strong>bold</strong> rest</p>' '<p>bold rest</p>' '' --select 24
+js='<script>s += "<b>" + n + "</b>";</script>'
+expect remove-format "$js" "$js" 'The cursor is inside a script or style: no formatting removed.' --select 20
 
 # The caret three lines below the element, in the JSON output (offsets in the CR LF text).
 printf 'x<font a>y</font>\n1\n2\n3\n4\n' | "$cli" remove-format --select 3 --json >"$tmp/json"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # remove-line-breaks, insert-line-breaks and remove-hyphenation through brelto-cli: the
-# file's own line ends (LF or CR LF) in what they write, script blocks kept, the count
+# file's own line ends (LF or CR LF) in what they write, what a browser shows kept,
+# scripts, styles and preformatted text kept, the count
 # on standard error in both languages, --json, --in-place in Windows-1252, and empty,
 # blank, binary and hostile input.
 set -u
@@ -27,17 +28,23 @@ expect() {
     [[ "$(cat "$tmp/err")" == "$err" ]] || fail "$command on '$input': messages '$(cat "$tmp/err")', want '$err'"
 }
 
-# LF files stay LF, CR LF files stay CR LF; a restored script starts a line.
-expect remove-line-breaks '<p>a\nb  \n c</p>\n<script>\nx\n</script>\n' '<p>ab c</p>\n<script>\nx\n</script>'
-expect remove-line-breaks '<p>a\r\nb</p>\r\n<style>\r\np {}\r\n</style>\r\n' '<p>ab</p>\r\n<style>\r\np {}\r\n</style>'
+# LF files stay LF, CR LF files stay CR LF; scripts, styles and preformatted text keep
+# their lines; a line break between two words becomes a blank.
+expect remove-line-breaks '<p>a\nb  \n c</p>\n<script>\nx\n</script>\n' '<p>a b c</p><script>\nx\n</script>'
+expect remove-line-breaks '<p>a\r\nb</p>\r\n<style>\r\np {}\r\n</style>\r\n' '<p>a b</p><style>\r\np {}\r\n</style>'
+expect remove-line-breaks '<p>foo\nbar\n<b>baz</b></p>\n<pre>git log\n  --no-merges</pre>\n' \
+    '<p>foo bar <b>baz</b></p><pre>git log\n  --no-merges</pre>'
 expect remove-line-breaks '\n\n\n' ''
 expect remove-line-breaks '' ''
 expect insert-line-breaks '<p>a</p>' '<p>\na</p>\n'
-expect insert-line-breaks '<p>a</p>\r\n<script>a>b</script>' '<p>\r\na</p>\r\n\r\n\r\n<script>a>b</script>\r\n'
+expect insert-line-breaks '<p>a</p>\r\n<script>a>b</script>' '<p>\r\na</p>\r\n\r\n<script>a>b</script>\r\n'
+expect insert-line-breaks '<p><b>W</b>ord</p><pre><i>x</i></pre>' '<p>\n<b>\nW</b>ord</p>\n<pre><i>x</i></pre>\n'
 expect insert-line-breaks '\n\n' '\n\n'
 expect remove-hyphenation '<head>Sil-ben</head><body>Sil-ben up-to-date Know-how x-\n' \
     '<head>Sil-ben</head><body>Silben up-to-date Know-how x-\n' '1 x hyphenation deleted.'
 expect remove-hyphenation '' '' '0 x hyphenation deleted.'
+expect remove-hyphenation '<body><pre>git log --no-merges</pre><code>a-b</code><p>Tren-nung</p>' \
+    '<body><pre>git log --no-merges</pre><code>a-b</code><p>Trennung</p>' '1 x hyphenation deleted.'
 
 printf '<body>Tren-nung\n' >"$tmp/de.htm"
 [[ "$("$cli" remove-hyphenation --lang de "$tmp/de.htm" 2>&1 >/dev/null)" == '1 x Silbentrennung gelöscht' ]] ||
@@ -51,10 +58,10 @@ json=$("$cli" insert-line-breaks --json "$tmp/de.htm")
 # In place: Windows-1252 with CR LF stays Windows-1252 with CR LF.
 printf '<body>Gr\xfc\xdfe an die Kun-den,\r\nbis bald.\r\n' >"$tmp/ansi.htm"
 "$cli" remove-line-breaks --in-place "$tmp/ansi.htm" || fail "remove-line-breaks --in-place: exit $?"
-printf '<body>Gr\xfc\xdfe an die Kun-den,bis bald.' >"$tmp/ansi.want"
+printf '<body>Gr\xfc\xdfe an die Kun-den, bis bald.' >"$tmp/ansi.want"
 cmp -s "$tmp/ansi.htm" "$tmp/ansi.want" || fail "remove-line-breaks --in-place: $(cat -A "$tmp/ansi.htm")"
 "$cli" remove-hyphenation --in-place "$tmp/ansi.htm" 2>/dev/null || fail "remove-hyphenation --in-place: exit $?"
-printf '<body>Gr\xfc\xdfe an die Kunden,bis bald.' >"$tmp/ansi.want"
+printf '<body>Gr\xfc\xdfe an die Kunden, bis bald.' >"$tmp/ansi.want"
 cmp -s "$tmp/ansi.htm" "$tmp/ansi.want" || fail "remove-hyphenation --in-place: $(cat -A "$tmp/ansi.htm")"
 
 # Binary data is refused before any command runs; the file stays as it was.
@@ -67,9 +74,9 @@ for command in remove-line-breaks insert-line-breaks remove-hyphenation; do
     cmp -s "$tmp/binary.htm" "$tmp/binary.orig" || fail "$command changed a binary file"
 done
 
-# Unterminated blocks are ordinary text.
-expect remove-line-breaks '<script>a\nb' '<script>ab'
-expect insert-line-breaks '<style>a>b' '<style>\na>\nb'
+# An unterminated script or style lasts to the end of the page, as in a browser.
+expect remove-line-breaks '<p>\n<script>a\nb' '<p><script>a\nb'
+expect insert-line-breaks '<p><style>a>b' '<p>\n<style>a>b'
 
 # Hostile pages finish in time and lose nothing but line breaks or hyphens: 200,000
 # tiny script blocks (their markers outgrow them) and a 10 MB line of divided words.

@@ -29,6 +29,14 @@ TEST(ReplaceUmlauts, EveryCharacterOfTheTableAndNothingElse) {
         {u"Gr&ouml;&szlig;e"_s, u"Gr&ouml;&szlig;e"_s}, // a second run changes nothing
         {u"\U0001F600ä"_s, u"\U0001F600&auml;"_s},
         {QString(), QString()},
+        // A script would show "K&auml;se" as it is written, and a style's selectors
+        // would no longer match; an attribute value is decoded before a script sees it.
+        {u"<p onclick=\"f('ä')\">Käse</p><SCRIPT>var s = \"Käse\";</SCRIPT>"
+         u"<style>p::after { content: \"ü\" }</style>ö<script>ß"_s,
+         u"<p onclick=\"f('&auml;')\">K&auml;se</p><SCRIPT>var s = \"Käse\";</SCRIPT>"
+         u"<style>p::after { content: \"ü\" }</style>&ouml;<script>ß"_s},
+        {u"<!-- <script> -->ä<p title=\"<script>\">ö</p>"_s,
+         u"<!-- <script> -->&auml;<p title=\"<script>\">&ouml;</p>"_s},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(utf8(replaceUmlauts(c.text)), utf8(c.expected)) << utf8(c.text);
@@ -37,13 +45,17 @@ TEST(ReplaceUmlauts, EveryCharacterOfTheTableAndNothingElse) {
 }
 
 TEST(ReplaceUmlauts, OnePassMatchesTheRowsOnGeneratedText) {
-    const QString alphabet = u"äöüÄÖÜß€©®&;a <>\r\néx"_s;
+    const QStringList pieces = {
+        u"ä"_s,  u"ö"_s,        u"ü"_s,    u"Ä"_s,        u"Ö"_s,         u"Ü"_s,
+        u"ß"_s,  u"€"_s,        u"©"_s,    u"®"_s,        u"&;"_s,        u"a "_s,
+        u"<"_s,  u">"_s,        u"\r\n"_s, u"<script>"_s, u"</script>"_s, u"<style a=\""_s,
+        u"\""_s, u"</STYLE>"_s, u"<!--"_s, u"-->"_s};
     QRandomGenerator random(5);
-    for (int round = 0; round < 500; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         QString text;
-        const int length = random.bounded(40);
+        const int length = random.bounded(30);
         for (int i = 0; i < length; ++i)
-            text += alphabet[random.bounded(int(alphabet.size()))];
+            text += pieces[random.bounded(int(pieces.size()))];
         ASSERT_EQ(utf8(replaceUmlauts(text)), utf8(oracle::replaceUmlautsByRows(text)));
     }
 }

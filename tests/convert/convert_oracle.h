@@ -5,6 +5,7 @@
 // src/convert must match on small and generated inputs; only for tests and the fuzz
 // targets.
 
+#include "convert/htmlscan.h"
 #include "editor/textutil.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 namespace brelto::oracle {
 
 // The entity table, row by row over the whole text.
-inline QString replaceUmlautsByRows(QString text) {
+inline QString replaceUmlautsInRows(QString text) {
     static const std::pair<const char16_t*, const char16_t*> rows[] = {
         {u"€", u"&euro;"}, {u"©", u"&copy;"},  {u"®", u"&reg;"},  {u"Ä", u"&Auml;"},
         {u"Ü", u"&Uuml;"}, {u"Ö", u"&Ouml;"},  {u"ä", u"&auml;"}, {u"ü", u"&uuml;"},
@@ -23,6 +24,18 @@ inline QString replaceUmlautsByRows(QString text) {
     for (const auto& [c, entity] : rows)
         text = replaceAll(text, QString::fromUtf16(c), QString::fromUtf16(entity), true);
     return text;
+}
+
+// Mend: the rows change the text between the script and style elements only.
+inline QString replaceUmlautsByRows(const QString& text) {
+    QString out;
+    qsizetype from = 0;
+    for (const html::Span& kept : html::spansWithin(text, html::kScriptOrStyle)) {
+        out += replaceUmlautsInRows(text.mid(from, kept.start - from)) +
+               text.mid(kept.start, kept.end - kept.start);
+        from = kept.end;
+    }
+    return out + replaceUmlautsInRows(text.mid(from));
 }
 
 // Search the prefix from the start, replace the tag up to the next ">" by a blank,

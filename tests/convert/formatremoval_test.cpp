@@ -6,6 +6,7 @@
 #include "editor/textbuffer.h"
 #include "kernel/appstate.h"
 #include "kernel/scriptedinteraction.h"
+#include "lang/messages.h"
 
 #include <QRandomGenerator>
 
@@ -77,6 +78,12 @@ TEST(RemoveFormatting, TagsOfTheElement) {
         {u"<p>a</p>"_s, u"<p>a</p>"_s},
         {u"<P STYLE=\"x\">a</P>"_s, u"<P STYLE=\"x\">a</P>"_s},
         {u"<font"_s, u"<font"_s},
+        // tags in a script's strings or a style are no formatting
+        {u"<span><script>s += \"<b>\" + n + \"</b>\";</script><b>x</b><style>a<i></style></span>"_s,
+         u" <script>s += \"<b>\" + n + \"</b>\";</script>x<style>a<i></style>"_s},
+        {u"<p class=a><SCRIPT>'</p>'</SCRIPT></p>"_s, u" <SCRIPT>'</p>'</SCRIPT>"_s},
+        // a font tag made by removing a bold one would take the script with it
+        {u"<fo<b>nt <script>a</script></font>"_s, u"<fo<b>nt <script>a</script></font>"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(removeFormatting(c.element)), utf8(c.expected)) << utf8(c.element);
@@ -95,10 +102,21 @@ TEST(FormatElement, ElementAroundTheCaret) {
         // an element of the same kind inside: the closing tag that pairs with the outer
         u"x[<span a>1 |<span b>2</span> 3</span>] 4</span>"_s,
         u"x[<span a>1 |<span/>2</span>] 3</span>"_s,
-        // the "<" in front of the caret is a closing tag or an element without a
-        // closing tag: the first "</" from there, as the rule says
-        u"<p>x[</b>]|a</i> b</p>"_s,
-        u"<p>a [<br>b|</p>]"_s,
+        // a closing tag in front of the caret or under it: with its opening tag, so that
+        // the opening tag does not stay to format the rest of the page
+        u"x[<strong>bold</strong>]| and the rest</p>"_s,
+        u"x[<STRONG class=\"a\">bold</strong >]|"_s,
+        u"x[<em>a</e|m>] b"_s,
+        u"x[<b>a <b>b</b> c</b>]|<b>d</b>"_s,
+        u"<b>x</b>[<b>a<b/>b</b>]|"_s,
+        u"[<b>x</b>]|"_s,
+        u"<p>x</b>|a</i> b</p>"_s, // no opening tag: nothing
+        u"</b>|x</b>"_s,
+        // an element without a closing tag: the first "</" from there, as the rule says,
+        // and the opening tag of what that closes when it stands in front
+        u"[<p>a <br>b|</p>]"_s,
+        u"<p>[<b>a <br>b|</b>] c</p>"_s,
+        u"<p>a [<img src=x>b|</b>] c</p>"_s,
         u"<p>a [<br>b|<span>c</span>] d</p>"_s,
         // nothing to select
         u"<b>bo|ld</b>"_s,      // the "<" is the text's very first character
@@ -147,6 +165,43 @@ TEST(RemoveFormat, FontElementWithBoldTextThenThreeLinesDown) {
     EXPECT_TRUE(r.ui.shown().isEmpty());
     r.editor.undo();
     EXPECT_EQ(r.editor.text(), text);
+}
+
+TEST(RemoveFormat, ClosingTagInFrontOfTheCaretGoesWithItsOpeningTag) {
+    const QString text = u"<p>Some <strong>bold</strong> words and the rest</p>"_s;
+    Session r(text, int(text.indexOf(u" words")), 0);
+    RemoveFormat1Click(r.ctx);
+    EXPECT_EQ(utf8(r.editor.text()), utf8(u"<p>Some bold words and the rest</p>"_s));
+    EXPECT_EQ(r.editor.undoDepth(), 1);
+}
+
+TEST(RemoveFormat, InAScriptOrStyleNothingChangesAndItSaysSo) {
+    const QString page = u"<p><b>x</b></p><script>\r\ns += \"<b>\" + n + \"</b>\";\r\n</script>"
+                         u"<STYLE>b { }</STYLE>"_s;
+    const int carets[] = {int(page.indexOf(u"</b>\"")) + 4, int(page.indexOf(u"\r\ns")) + 1,
+                          int(page.indexOf(u"</script>")), int(page.indexOf(u" }"))};
+    for (const int caret : carets) {
+        SCOPED_TRACE(caret);
+        Session r(page, caret, 0);
+        RemoveFormat1Click(r.ctx);
+        EXPECT_EQ(r.editor.text(), page);
+        EXPECT_FALSE(r.editor.modified());
+        EXPECT_EQ(r.editor.selStart(), caret);
+        EXPECT_EQ(r.ui.messages(), QStringList{message(217, kEnglish)});
+    }
+    Session german(page, carets[0], 0);
+    german.app.language = kGerman;
+    RemoveFormat1Click(german.ctx);
+    EXPECT_EQ(german.ui.messages(), QStringList{message(217, kGerman)});
+    EXPECT_NE(message(217, kGerman), message(217, kEnglish));
+
+    // Right behind the script's opening tag or its closing tag the caret is outside.
+    for (const int caret : {int(page.indexOf(u"<script>")) + 8, int(page.indexOf(u"<STYLE>"))}) {
+        Session r(page, caret, 0);
+        RemoveFormat1Click(r.ctx);
+        EXPECT_TRUE(r.ui.messages().isEmpty());
+        EXPECT_EQ(r.editor.text(), page);
+    }
 }
 
 TEST(RemoveFormat, NothingAroundTheCaretOrNothingToRemove) {

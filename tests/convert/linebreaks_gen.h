@@ -2,9 +2,10 @@
 
 // Random texts for the line-break and hyphenation commands: letters, hyphens in every
 // neighbourhood the rules look at (tags, braces, "www.", the exception words, line
-// breaks, "<body"), script and style blocks (nested, unterminated, tiny), runs of
-// blanks of every length, tabs, lone CR and LF, and text that looks like the blocks'
-// markers.
+// breaks, "<body"), script and style blocks (nested, unterminated, tiny), preformatted
+// and code elements, inline and block tags, tags across lines with quoted values, runs
+// of blanks of every length, tabs, lone CR and LF, and text that looks like the
+// blocks' markers.
 
 #include <QString>
 #include <initializer_list>
@@ -27,8 +28,10 @@ public:
             out += pick({u"Sil", u"ben", u"a", u"e", u"Z", u"3", u"ä", u"😀", u"a-b-c-d", u"h-o-w",
                          u"&nbsp;", u"up", u"date", u"state"});
             if (chance(40))
-                out += pick({u"<body>", u"<BODY>", u"<body", u"<p>", u"</p>", u"<", u">", u"{",
-                             u"}", u"<a title=\"Sil-ben\">"});
+                out +=
+                    pick({u"<body>", u"<BODY>", u"<body", u"<p>", u"</p>", u"<", u">", u"{", u"}",
+                          u"<a title=\"Sil-ben\">", u"<pre>", u"</pre>", u"<code>", u"</CODE>",
+                          u"<script>", u"</script>", u"<textarea>", u"<!--", u"-->"});
             if (chance(40))
                 out += pick({u"www.", u"ww",   u"w.",      u"w",        u"-to-", u"to", u"t",
                              u"o",    u"-of-", u"of",      u"Know-how", u"Know", u"Kn", u"ow",
@@ -40,7 +43,7 @@ public:
     QString blockText(int pieces) {
         QString out;
         for (int i = 0; i < pieces; ++i) {
-            switch (below(6)) {
+            switch (below(7)) {
             case 0:
                 out += blanks(chance(10) ? 1 + below(300) : 1 + below(5));
                 break;
@@ -56,6 +59,30 @@ public:
             case 3:
                 out += pick({u"<!--script0-->", u"<!--style0-->", u"<!--SCRIPT1-->",
                              u"<!--style1-->", u"<!--scr", u"ipt0-->", u"<!-- x -->"});
+                break;
+            case 4:
+                out += pick({u"<pre>",
+                             u"</pre>",
+                             u"<textarea>",
+                             u"</textarea>",
+                             u"<xmp>",
+                             u"</xmp>",
+                             u"<code>",
+                             u"</code>",
+                             u"<b>",
+                             u"</b>",
+                             u"<I>",
+                             u"</i>",
+                             u"<img src=x>",
+                             u"<div>",
+                             u"</div>",
+                             u"<td>",
+                             u"<a\r\nhref=\"x\r\ny\">",
+                             u"<p  class='a  b'\r\n>",
+                             u"\"",
+                             u"'",
+                             u"<!DOCTYPE html>",
+                             u"</ x>"});
                 break;
             default:
                 out += pick({u"<p>", u"</p>", u"<br>", u">", u"<", u"a", u"word", u"Wörter",

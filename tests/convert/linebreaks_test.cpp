@@ -25,25 +25,45 @@ struct TextCase {
 TEST(RemoveLineBreaks, Cases) {
     const QString blanks64(64, u' '), blanks65(65, u' '), blanks129(129, u' ');
     const TextCase cases[] = {
-        {"lines joined without a blank", u"Der letzte\r\nSatz"_s, u"Der letzteSatz"_s},
+        {"a line break between two words becomes a blank", u"Der letzte\r\nSatz"_s,
+         u"Der letzte Satz"_s},
         {"blanks around a line break become one", u"a \r\n b"_s, u"a b"_s},
         {"two blanks", u"a  b"_s, u"a b"_s},
         {"64 blanks end as one", u"a"_s + blanks64 + u"b"_s, u"a b"_s},
         {"65 blanks end as two", u"a"_s + blanks65 + u"b"_s, u"a  b"_s},
         {"129 blanks end as three", blanks129, u"   "_s},
         {"tabs stay", u"a\t\t b\t"_s, u"a\t\t b\t"_s},
-        {"lone LF and CR are line breaks too", u"a\nb\rc\n\rd\r\r\n\ne"_s, u"abcde"_s},
+        {"lone LF and CR are line breaks too", u"a\nb\rc\n\rd\r\r\n\ne"_s, u"a b c d e"_s},
         {"only line breaks", u"\r\n\r\n\r\n"_s, u""_s},
         {"empty", u""_s, u""_s},
-        {"script and style unchanged, each on a line of its own",
+        // A word and an inline element: the break is all that parts them.
+        {"a word and a bold one", u"foo\r\n<b>bar</b>\r\n<i>baz</i>"_s,
+         u"foo <b>bar</b> <i>baz</i>"_s},
+        {"a word and a picture", u"a\r\n<img src=x>"_s, u"a <img src=x>"_s},
+        {"one blank for two breaks around a script", u"a\r\n<script>x</script>\r\nb"_s,
+         u"a <script>x</script>b"_s},
+        {"other white space already parts them", u"a \r\n<b>\r\nc\t<i>\r\nd"_s, u"a <b>c\t<i>d"_s},
+        {"beside block tags and line breaks a break shows nothing",
+         u"<div>\r\n<p>\r\nText\r\n</p>\r\n</div>\r\na<br>\r\nb\r\n<br>"_s,
+         u"<div><p>Text</p></div>a<br>b<br>"_s},
+        {"preformatted text keeps its lines",
+         u"<p>a\r\nb</p><pre>x\r\n  y</pre>\r\n<textarea>1\r\n2  3</textarea>\r\n<XMP>4\r\n</XMP>"_s,
+         u"<p>a b</p><pre>x\r\n  y</pre><textarea>1\r\n2  3</textarea><XMP>4\r\n</XMP>"_s},
+        {"code that is no pre is running text", u"<code>a\r\nb</code>"_s, u"<code>a b</code>"_s},
+        {"in a tag a line break parts attributes; quoted values stay",
+         u"<img\r\nsrc=\"a\r\nb  c\"\r\n   alt=x\r\n>"_s, u"<img src=\"a\r\nb  c\" alt=x >"_s},
+        {"a comment", u"<!-- a\r\nb -->"_s, u"<!-- a b -->"_s},
+        {"script and style unchanged",
          u"<p>x\r\n</p><script>\r\nvar a;  \r\n</script> <style>\r\np {  }\r\n</style>\r\n<p>"_s,
-         u"<p>x</p>\r\n<script>\r\nvar a;  \r\n</script> \r\n<style>\r\np {  }\r\n</style><p>"_s},
+         u"<p>x</p><script>\r\nvar a;  \r\n</script> <style>\r\np {  }\r\n</style><p>"_s},
         {"a script inside a style block is kept",
          u"<style>a\r\n<script>x\r\n</script></style>\r\n"_s,
-         u"\r\n<style>a\r\n\r\n<script>x\r\n</script></style>"_s},
-        {"an unterminated script is ordinary text", u"<p>\r\n</p><SCRIPT>a\r\nb"_s,
-         u"<p></p><SCRIPT>ab"_s},
-        {"an unterminated style is ordinary text", u"<style>\r\na {}\r\n"_s, u"<style>a {}"_s},
+         u"<style>a\r\n<script>x\r\n</script></style>"_s},
+        // A browser runs a script to the end of the page when it is not closed.
+        {"an unterminated script lasts to the end", u"<p>\r\n</p><SCRIPT>a\r\nb"_s,
+         u"<p></p><SCRIPT>a\r\nb"_s},
+        {"an unterminated style lasts to the end", u"<style>\r\na {}\r\n"_s,
+         u"<style>\r\na {}\r\n"_s},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,12 +76,26 @@ TEST(InsertLineBreaks, Cases) {
         {"a line break behind every tag", u"<p>a</p>"_s, u"<p>\r\na</p>\r\n"_s},
         {"a tag already followed by a line break gets an empty line", u"<p>\r\na</p>\r\n"_s,
          u"<p>\r\n\r\na</p>\r\n\r\n"_s},
-        {"running text and attribute values too", u"a > b <a title=\"x>y\">"_s,
-         u"a >\r\n b <a title=\"x>\r\ny\">\r\n"_s},
-        {"script untouched, on a line of its own and followed by a line break",
-         u"<script>if (a>b) x;</script><p>"_s, u"\r\n<script>if (a>b) x;</script>\r\n<p>\r\n"_s},
-        {"style untouched", u"<STYLE>p>a {}</STYLE>"_s, u"\r\n<STYLE>p>a {}</STYLE>\r\n"_s},
-        {"an unterminated style is ordinary text", u"<style>a>b"_s, u"<style>\r\na>\r\nb"_s},
+        {"not in running text nor in attribute values", u"a > b <a title=\"x>y\">"_s,
+         u"a > b <a title=\"x>y\">\r\n"_s},
+        {"between block tags", u"</div><div><td>a</td><td>"_s,
+         u"</div>\r\n<div>\r\n<td>\r\na</td>\r\n<td>\r\n"_s},
+        // A break between an inline element and the word it touches shows as a blank.
+        {"an inline element and the word it touches", u"<p><b>W</b>ord</p>"_s,
+         u"<p>\r\n<b>\r\nW</b>ord</p>\r\n"_s},
+        {"two inline elements touching", u"x<b>a</b><i>b</i>y"_s, u"x<b>a</b><i>b</i>y"_s},
+        {"a word and a picture", u"x<img src=a>y<!-- c -->z"_s, u"x<img src=a>y<!-- c -->z"_s},
+        {"beside white space", u"a <b>x</b> y<br>z"_s, u"a <b>\r\nx</b>\r\n y<br>\r\nz"_s},
+        {"declarations and comments", u"<!DOCTYPE html><html><!-- c --><?x?>"_s,
+         u"<!DOCTYPE html>\r\n<html>\r\n<!-- c -->\r\n<?x?>\r\n"_s},
+        {"preformatted text unchanged",
+         u"<pre><b>a</b>\r\n</pre><textarea><b></textarea><xmp><i></xmp>"_s,
+         u"<pre><b>a</b>\r\n</pre>\r\n<textarea><b></textarea>\r\n<xmp><i></xmp>\r\n"_s},
+        {"script untouched, followed by a line break", u"<script>if (a>b) x;</script><p>"_s,
+         u"<script>if (a>b) x;</script>\r\n<p>\r\n"_s},
+        {"style untouched", u"<STYLE>p>a {}</STYLE>"_s, u"<STYLE>p>a {}</STYLE>\r\n"_s},
+        {"an unterminated style lasts to the end", u"<style>a>b"_s, u"<style>a>b"_s},
+        {"an unterminated tag gets none", u"<p>a<b"_s, u"<p>\r\na<b"_s},
         {"only line breaks", u"\r\n\r\n"_s, u"\r\n\r\n"_s},
         {"empty", u""_s, u""_s},
     };
@@ -108,6 +142,15 @@ TEST(RemoveHyphenation, Cases) {
         {"the-art made by a deletion", u"<body>th-e-art"_s, u"<body>the-art"_s, 1},
         {"Know-how made by a deletion", u"<body>Kn-ow-how"_s, u"<body>Know-how"_s, 1},
         {"www. made by a deletion", u"<body>ww-w.ab-c"_s, u"<body>www.ab-c"_s, 1},
+        // Code samples keep their hyphens.
+        {"in pre, code, script, style and textarea",
+         u"<body><pre>git log --no-merges</pre><CODE>a-b</CODE><script>x-y</script>"
+         u"<style>p-q</style><textarea>t-u</textarea><pre><code>c-d</code>e-f</pre>Sil-ben"_s,
+         u"<body><pre>git log --no-merges</pre><CODE>a-b</CODE><script>x-y</script>"
+         u"<style>p-q</style><textarea>t-u</textarea><pre><code>c-d</code>e-f</pre>Silben"_s,
+         1},
+        {"behind a closed code element", u"<body><code>a-b</code>x-y</code>v-w"_s,
+         u"<body><code>a-b</code>xy</code>vw"_s, 2},
         {"empty", u""_s, u""_s, 0},
     };
     for (const HyphenCase& c : cases) {
@@ -205,9 +248,8 @@ TEST(LineBreakCommands, BinaryDataGoesThrough) {
     // NUL, an unpaired surrogate, a character outside the BMP and non-characters.
     const QString binary = QString(QChar(0)) + u"<b\x1f>-x\xd800\r\n-a\xffff \U0001F600  -q"_s;
     EXPECT_EQ(utf8(removeLineBreaks(binary)),
-              utf8(QString(QChar(0)) + u"<b\x1f>-x\xd800-a\xffff \U0001F600 -q"_s));
-    EXPECT_EQ(utf8(insertLineBreaks(binary)),
-              utf8(QString(QChar(0)) + u"<b\x1f>\r\n-x\xd800\r\n-a\xffff \U0001F600  -q"_s));
+              utf8(QString(QChar(0)) + u"<b\x1f>-x\xd800 -a\xffff \U0001F600 -q"_s));
+    EXPECT_EQ(utf8(insertLineBreaks(binary)), utf8(binary));
     EXPECT_EQ(utf8(removeHyphenation(binary).text),
               utf8(QString(QChar(0)) + u"<b\x1f>x\xd800\r\na\xffff \U0001F600  q"_s));
 }
