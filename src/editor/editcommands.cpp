@@ -384,12 +384,14 @@ QString largeDocumentNotice(int language, bool wrapOff, bool slowLine) {
     if (slowLine)
         parts << tr2(language,
                      QStringLiteral("Eine Zeile hat über eine Million Zeichen: Tippen darin ist "
-                                    "langsam. Der Befehl „%1“ (Menü Bearbeiten) setzt nach "
-                                    "jedem Tag einen Zeilenumbruch.")
+                                    "langsam. Der Befehl „%1“ (Menü Bearbeiten) setzt hinter "
+                                    "die Tags Zeilenumbrüche, wo sie nichts am Aussehen der "
+                                    "Seite ändern.")
                          .arg(message(153, language)),
                      QStringLiteral("A line has over a million characters: typing in it is "
-                                    "slow. The command \"%1\" (Edit menu) puts a line break "
-                                    "after every tag.")
+                                    "slow. The command \"%1\" (Edit menu) breaks the line "
+                                    "after the tags where a break changes nothing the page "
+                                    "shows.")
                          .arg(message(153, language)));
     return parts.join(u' ');
 }
