@@ -2,24 +2,54 @@
 # What "brelto-cli check" and HTML Tidy do to real pages: the HTML documentation of
 # some Debian packages (installed when missing), each page checked and tidied on a
 # copy, and both results compared with the page (bench/check_corpus.py says how).
+# The packages are chosen for the generators and eras of their pages: Sphinx, MkDocs,
+# mdBook, rustdoc, Doxygen, gtk-doc, DocBook XSL and DSSSL, texinfo (makeinfo and
+# texi2html), AsciiDoc, javadoc, man pages turned into HTML, the XSLT-made XHTML of a
+# manual in eleven languages (some pages in EUC-KR or Latin-1), and hand-written HTML 4.
 #
 # bench/check-corpus.sh [BUILD_DIR]   (default: build; needs brelto-cli)
 # WORK=DIR      where copies, results and the cache of the fixed figures go
 #               (default /tmp/brelto-corpus)
-# PER_PACKAGE=N at most N pages of one package, spread over it (default 500)
+# PER_PACKAGE=N at most N pages of one line of the list below, spread over it (default 60)
+# MARKDOWN=1    the tables in Markdown
 # JOBS=N        pages analysed at a time (default 2)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 cli=$build/src/brelto-cli
 work=${WORK:-/tmp/brelto-corpus}
-per_package=${PER_PACKAGE:-500}
+per_package=${PER_PACKAGE:-60}
 jobs=${JOBS:-2}
 
 [ -x "$cli" ] || { echo "missing $cli: build first (cmake --build $build --target brelto-cli)" >&2; exit 1; }
 
-doc_packages=(python3-doc postgresql-doc-15 sqlite3-doc libboost1.74-doc libglib2.0-doc
-  libxml2-doc debian-reference-en)
+# PACKAGE  LABEL  [PATTERN]: the pages of PACKAGE whose path matches the extended regular
+# expression PATTERN, told by LABEL (an underscore for a space) where a page does not name its
+# generator itself.
+sources='
+python3-doc          Sphinx
+mkdocs-doc           MkDocs
+rust-doc             mdBook                 /html/(book|reference|nomicon|rust-by-example|edition-guide|embedded-book|rustc|rustdoc|unstable-book)/
+rust-doc             rustdoc                /html/(std|core|alloc|proc_macro|test)/
+libjsoncpp-doc       Doxygen
+libglib2.0-doc       gtk-doc
+postgresql-doc-15    DocBook_XSL
+debian-reference-en  DocBook_XSL
+libboost1.74-doc     BoostBook
+r-doc-html           texinfo_(makeinfo)
+gettext-doc          texinfo_(texi2html)
+git-doc              AsciiDoc
+junit4-doc           javadoc
+postfix-doc          man2html_(postfix)     \.[0-9][a-z]*\.html
+postfix-doc          hand-written_HTML_4    _README\.html
+apache2-doc          XSLT_(apache_manual)   /manual/(en|de|fr|es|da|pt-br|tr)/
+apache2-doc          XSLT_(apache_manual)   /manual/(ko|ja|zh-cn|ru)/
+libxml2-doc          XSLT_(libxml2)
+sqlite3-doc          hand-written_(sqlite)
+lynx-common          hand-written_HTML_4
+vim-doc              vim2html
+'
+mapfile -t doc_packages < <(awk 'NF { print $1 }' <<<"$sources" | sort -u)
 tools=(tidy libxml2-utils python3-html5lib)
 missing=()
 for p in "${doc_packages[@]}" "${tools[@]}"; do
@@ -47,8 +77,9 @@ files_of() {
 mkdir -p "$work/pages"
 list=$work/pages.txt
 : >"$list"
-for p in "${doc_packages[@]}"; do
-  mapfile -t pages < <(files_of "$p" | grep -E '\.html?(\.gz)?$' | sort -u |
+while read -r p label pattern; do
+  [ -n "$p" ] || continue
+  mapfile -t pages < <(files_of "$p" | grep -E '\.html?(\.gz)?$' | grep -E -- "${pattern:-.}" | sort -u |
     while read -r f; do [ -f "$f" ] && echo "$f"; done)
   n=${#pages[@]}
   [ "$n" -gt 0 ] || continue
@@ -63,12 +94,13 @@ for p in "${doc_packages[@]}"; do
         mkdir -p "$(dirname "$out")"
         gzip -dc "$f" >"$out"
       fi
-      echo "$out" >>"$list"
+      printf '%s\t%s\n' "$out" "$label" >>"$list"
       ;;
-    *) echo "$f" >>"$list" ;;
+    *) printf '%s\t%s\n' "$f" "$label" >>"$list" ;;
     esac
   done
-  echo "$p: $take of $n pages"
-done
+  echo "$p ${pattern:+($pattern) }as $label: $take of $n pages"
+done <<<"$sources"
 echo "corpus: $(wc -l <"$list") pages"
-"${PYTHON:-/usr/bin/python3}" "$here/bench/check_corpus.py" "$list" "$cli" "$work" --jobs "$jobs"
+"${PYTHON:-/usr/bin/python3}" "$here/bench/check_corpus.py" "$list" "$cli" "$work" --jobs "$jobs" \
+  ${MARKDOWN:+--markdown}
