@@ -315,13 +315,13 @@ def analyse(job):
             fixed["tidy"] = features(decode(tidied), out) if tidied else fixed["original"]
             with open(cache, "w") as fh:
                 json.dump(fixed, fh)
-        src = os.path.join(tmp, "page.html")
-        with open(src, "wb") as fh:
-            fh.write(raw)
+        # Checked in place, as the editor saves: standard output would be UTF-8 whatever
+        # the page declares, and a page in Latin-1 or EUC-KR would then be misread.
         out = os.path.join(tmp, "brelto.html")
         with open(out, "wb") as fh:
-            r = subprocess.run([cli, "check", "--file-name", "page.html", src], stdout=fh,
-                               stderr=subprocess.PIPE, timeout=120)
+            fh.write(raw)
+        r = subprocess.run([cli, "check", "--in-place", "--file-name", "page.html", out],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
         checked = open(out, "rb").read()
         result["brelto rc"] = r.returncode
         result["report"] = r.stderr.decode("utf-8", "replace")
