@@ -14,6 +14,8 @@ result with the page as a browser and a validator see it:
   xmllint     "xmllint --html" error counts before and after
   well-formed whether "xmllint --noout" still reads a page as XML that it read as XML
               before
+  mode        the rendering mode its doctype gives a page (quirks, limited quirks, no
+              quirks), which moves a page's layout as a whole
 
 Each page is told by its generator: its <meta name="generator"> or a mark the generator
 leaves, else the label its line in LIST gives ("PATH<TAB>LABEL"), and the tables are
@@ -46,7 +48,7 @@ ITALIC = {"i", "em"}
 
 
 # Bumped whenever the cached figures of the original or of Tidy gain or change a field.
-CACHE_VERSION = "2"
+CACHE_VERSION = "3"
 
 CHARSET = re.compile(rb"""<meta[^>]+charset\s*=\s*["']?\s*([-\w.:]+)""", re.I)
 XML_ENCODING = re.compile(rb"""^<\?xml[^>]+encoding\s*=\s*["']([-\w.:]+)""")
@@ -172,7 +174,8 @@ def local(tag):
 def tree_features(text):
     """(word, bold, italic, link) per word; href/src values; comments; scripts; styles;
     link targets; <pre> texts."""
-    root = html5lib.parse(text, namespaceHTMLElements=False)
+    parser = html5lib.HTMLParser(tree=html5lib.getTreeBuilder("etree"), namespaceHTMLElements=False)
+    root = parser.parse(text)
     words, refs, comments, scripts, styles, targets, pres = [], [], [], [], [], [], []
 
     def add_words(s, state):
@@ -210,7 +213,7 @@ def tree_features(text):
 
     walk(root, False, False, None)
     return {"words": words, "refs": refs, "comments": comments, "scripts": scripts,
-            "styles": styles, "targets": targets, "pres": pres}
+            "styles": styles, "targets": targets, "pres": pres, "mode": parser.compatMode}
 
 
 def xmllint_errors(path):
@@ -281,6 +284,7 @@ def compare(a, b):
     d["pre lost"] = lost(a["pres"], b["pres"])
     d["targets lost"] = sorted(set(a["targets"]) - set(b["targets"]))
     d["well-formed lost"] = a["well-formed"] and not b["well-formed"]
+    d["rendering mode changed"] = a["mode"] != b["mode"]
     return d
 
 
@@ -343,7 +347,7 @@ def analyse(job):
 LINES = ["words changed", "words lost", "formatting changed", "href/src values changed",
          "links lost", "link targets lost", "ids/names lost", "comments changed", "comments lost",
          "scripts changed", "scripts lost", "styles changed", "pre changed", "pre lost",
-         "well-formed lost"]
+         "well-formed lost", "rendering mode changed"]
 
 
 def linked_fragments(results):
@@ -385,6 +389,7 @@ COLUMNS = [
     ("comments/scripts", ["comments changed", "scripts changed", "styles changed"]),
     ("pre", ["pre changed"]),
     ("wf -> not wf", ["well-formed lost"]),
+    ("mode", ["rendering mode changed"]),
 ]
 
 
