@@ -10,7 +10,8 @@
 # bench/check-corpus.sh [BUILD_DIR]   (default: build; needs brelto-cli)
 # WORK=DIR      where copies, results and the cache of the fixed figures go
 #               (default /tmp/brelto-corpus)
-# PER_PACKAGE=N at most N pages of one line of the list below, spread over it (default 60)
+# PER_PACKAGE=N at most N pages of one line of the list below, spread over it (default 80;
+#               about 1400 pages, 10 minutes on two cores without the cache)
 # MARKDOWN=1    the tables in Markdown
 # JOBS=N        pages analysed at a time (default 2)
 set -euo pipefail
@@ -18,7 +19,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 cli=$build/src/brelto-cli
 work=${WORK:-/tmp/brelto-corpus}
-per_package=${PER_PACKAGE:-60}
+per_package=${PER_PACKAGE:-80}
 jobs=${JOBS:-2}
 
 [ -x "$cli" ] || { echo "missing $cli: build first (cmake --build $build --target brelto-cli)" >&2; exit 1; }
