@@ -178,7 +178,40 @@ QString RewriteTag(QStringView s) {
     return out;
 }
 
-void checktext::rewriteTagsInto(QStringView text, QString& out) {
+namespace {
+
+// A tag as a finding names it: as the page wrote it, its stand-ins back as "<", ">" and
+// line breaks, and cut behind 60 characters.
+QString tagDetail(QStringView tag) {
+    constexpr qsizetype kLongest = 60;
+    QString d = tag.first(qMin(tag.size(), kLongest)).toString();
+    for (QChar& c : d) {
+        switch (c.unicode()) {
+        case kTextLt:
+            c = u'<';
+            break;
+        case kTextGt:
+            c = u'>';
+            break;
+        case kValueCr:
+        case kValueLf:
+        case u'\r':
+        case u'\n':
+        case u'\t':
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    if (tag.size() > kLongest) d += QChar(0x2026);
+    return d;
+}
+
+} // namespace
+
+void checktext::rewriteTagsInto(QStringView text, QString& out,
+                                std::vector<TrackedFinding>* changed) {
     // The rule rewrites tag after tag in place and searches on from the old tag's
     // length behind its start. A new tag of another length therefore either leaves
     // part of itself ahead of the search, where a "<" inside it starts a tag again,
@@ -230,6 +263,9 @@ void checktext::rewriteTagsInto(QStringView text, QString& out) {
         const qsizetype tagStart = out.size();
         rewriteTagInto(old, out);
         closeEmptyElement(out, tagStart);
+        // Later tags start behind this one's start, so the list stays in text order.
+        if (changed && QStringView(out).sliced(tagStart) != old)
+            changed->push_back({tagStart, u"repaired-tag", tagDetail(old)});
         // Where the search goes on, counted from the tag's start.
         const qsizetype resume = old.size() - (tagStart == 0 ? 0 : 1);
         const qsizetype newEnd = out.size();
