@@ -3,6 +3,7 @@
 #include "app/commands.h"
 
 #include "app/documents.h"
+#include "check/htmlcheck.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
 #include "filesearch/filecollect.h"
@@ -327,7 +328,7 @@ FILE                    the document, read as Open reads a file; "-" or none: st
                         main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
 --then COMMAND          run a further command in the same run, on the same document and with the same dialogs (repeatable); --select, --field, --click, --answer and --cancel-dialog belong to the command they follow, a command without --select starts from the selection the one before left; the other options and FILE hold for the whole run, messages collect over all commands and the output is written once, at the end
 --click NAME[=VALUE]    press a button of the command's dialog, named as in the code (BitBtn2, ...), after the --field options given before it (repeatable)
---json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order], "clipboard": the clipboard's text after the run ("" when nothing was put on it)}
+--json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order], "clipboard": the clipboard's text after the run ("" when nothing was put on it)}; a run of check adds "findings" (see below)
 --in-place              write the result back to FILE, in its encoding, atomically; a result
                         equal to the document leaves FILE untouched
 default output          the resulting text as UTF-8 on standard output, messages on standard error
@@ -363,6 +364,16 @@ list-commands prints the document commands, one a line: name, a tab, the caption
 
 In --json output "text" holds the document as the editor has it (CR LF line ends),
 the text that selStart and selLength count in.
+
+check --json adds "findings": [{"line", "column", "kind", "text"}], every repair and
+finding of the check in text order. Line and column count from 1 in the checked text,
+the text after the check (in "text" unless a later --then step changed it; any line
+end, CR LF, CR or LF, ends a line), the column in characters of the line (a character
+beyond U+FFFF counts one). "kind" is a fixed English name: repaired-tag, stray-bracket,
+merged-tags, removed-tag, removed-empty-element, removed-closing-tag, unclosed-element,
+marked-element (left with <!CheckThis>), disabled-tag, skeleton-added, doctype-added,
+generator-meta; "text" is a sentence in the language of --lang. A check that did not
+run (a blank document, a name other than .htm or .html) has none.
 )");
 }
 
@@ -556,6 +567,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     if (setup) setup(app);
 
     QStringList messages;
+    bool checked = false; // a step was Check HTML: --json names its findings
     for (size_t n = 0; n <= options.then.size(); ++n) {
         const Options& step = n == 0 ? options : options.then[n - 1];
         Handler run = handler;
@@ -602,6 +614,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
 
         CommandContext ctx{editor, ui, app};
         run(ctx);
+        if (run == &Paragraph1Click) checked = true;
 
         messages += ui.messages();
         if (!ui.fieldError().isEmpty())
@@ -652,7 +665,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
                                   .arg(options.file, writeError));
     }
     if (options.json) {
-        const QJsonObject o{
+        QJsonObject o{
             {QStringLiteral("text"), text},
             {QStringLiteral("selStart"), editor.selStart()},
             {QStringLiteral("selLength"), editor.selLength()},
@@ -660,6 +673,15 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
             {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
             {QStringLiteral("clipboard"), editor.clipboard()},
         };
+        if (checked) {
+            QJsonArray findings;
+            for (const CheckFinding& f : app.state<CheckFindings>().list)
+                findings.append(QJsonObject{{QStringLiteral("line"), f.line},
+                                            {QStringLiteral("column"), f.column},
+                                            {QStringLiteral("kind"), f.kind},
+                                            {QStringLiteral("text"), f.text}});
+            o.insert(QStringLiteral("findings"), findings);
+        }
         out.out = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
     } else {
         out.err = messagesToStderr(messages);
