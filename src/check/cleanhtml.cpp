@@ -495,13 +495,13 @@ void checktext::applyReplacementTable(IndexedText& text, bool xhtml, CheckRun* r
         {u"< <", u"<"},
         {u"> >", u">"},
     }};
-    // What each row repairs, as a finding: its kind and what it names; none for the
-    // blank before ">".
+    // What each row repairs, as a finding: its kind and what it names; none for "<br>",
+    // which is how the check writes it, nor for the blank before ">".
     static const struct {
         const char16_t* kind;
         QString detail;
     } kFound[kRows.size()] = {
-        {u"repaired-tag", QStringLiteral("<br>")},
+        {nullptr, {}},
         {nullptr, {}},
         {u"removed-tag", QStringLiteral("<o:p>")},
         {u"removed-empty-element", QStringLiteral("<tr>")},
@@ -985,8 +985,11 @@ QString findingText(QStringView kind, QStringView detail, int language) {
         {u"merged-tags", u"Doppelten Tag %1 zusammengefasst.", u"Repeated tag %1 merged."},
         {u"stray-bracket", u"Überzählige spitze Klammer in %1 entfernt.",
          u"Stray angle bracket in %1 removed."},
-        {u"repaired-tag", u"Tag %1 in XHTML-Form umgeschrieben.",
-         u"Tag %1 rewritten in XHTML form."},
+        {u"repaired-tag",
+         u"Tag %1 repariert: einem Attributwert fehlte das schließende Anführungszeichen, "
+         u"oder er enthielt ein doppeltes.",
+         u"Tag %1 repaired: an attribute value lacked its closing quote or held a double "
+         u"quote."},
         {u"unclosed-element", u"Für %1 fehlt der schließende Tag.", u"%1 has no closing tag."},
         {u"marked-element", u"Für %1 fehlt der schließende Tag; mit <!CheckThis> markiert.",
          u"%1 has no closing tag; marked with <!CheckThis>."},
@@ -1028,6 +1031,8 @@ void finishReport(CheckRun& run, QStringView text) {
     run.finished.reserve(nu + nf);
     qsizetype at = 0;
     int line = 1, column = 1;
+    QString sentence;
+    std::pair<const void*, const void*> sentenceOf{};
     for (const std::size_t k : order) {
         const qsizetype where = k < nu ? run.unclosed[k].at : run.findings[k - nu].at;
         const qsizetype to = qBound<qsizetype>(0, where, text.size());
@@ -1053,10 +1058,19 @@ void finishReport(CheckRun& run, QStringView text) {
             f.detail = u'<' + u.name + u'>';
         } else {
             const TrackedFinding& t = run.findings[k - nu];
-            f.kind = QString::fromUtf16(t.kind);
+            // The kinds are literals that live as long as the program.
+            f.kind = QString::fromRawData(reinterpret_cast<const QChar*>(t.kind),
+                                          std::char_traits<char16_t>::length(t.kind));
             f.detail = t.detail;
         }
-        f.text = findingText(f.kind, f.detail, run.language);
+        // Findings of one kind and one shared detail share their sentence too.
+        const std::pair<const void*, const void*> key{k < nu ? nullptr : run.findings[k - nu].kind,
+                                                      f.detail.constData()};
+        if (k < nu || key != sentenceOf) {
+            sentence = findingText(f.kind, f.detail, run.language);
+            sentenceOf = k < nu ? std::pair<const void*, const void*>{} : key;
+        }
+        f.text = sentence;
         run.finished.push_back(std::move(f));
     }
     run.findings.clear();

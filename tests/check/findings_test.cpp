@@ -72,13 +72,18 @@ TEST(CheckFindings, EachKindAtItsPlaceInBothLanguages) {
          u"Repeated tag <strong> merged."_s},
         {page(u"x<b>>y</b>"_s), u"stray-bracket"_s, 8, 4, u">y"_s,
          u"Stray angle bracket in >> removed."_s},
-        {page(u"x<B CLASS=a>y</b>"_s), u"repaired-tag"_s, 8, 2, u"<b class=\"a\">y"_s,
-         u"Tag <B CLASS=a> rewritten in XHTML form."_s},
+        // Letter case and quotes are how the check writes tags; a quote inside a value,
+        // or one never closed, is a repair.
+        {page(u"x<IMG ALT='say \"hi\"'>y"_s), u"repaired-tag"_s, 8, 2,
+         u"<img alt=\"say &quot;hi&quot;\" />y"_s,
+         u"Tag <IMG> repaired: an attribute value lacked its closing quote or held a double "
+         u"quote."_s},
+        {page(u"x<A HREF=\"a.html>y</A>"_s), u"repaired-tag"_s, 8, 2, u"<a href=\"a.html\">"_s,
+         u"Tag <A> repaired: an attribute value lacked its closing quote or held a double "
+         u"quote."_s},
         // Columns count characters: the emoji is one, though two UTF-16 units.
-        {page(u"\u00e4\U0001F600<B>x</B>"_s), u"repaired-tag"_s, 8, 3, u"<b>x"_s,
-         u"Tag <B> rewritten in XHTML form."_s},
-        {page(u"<br>"_s), u"repaired-tag"_s, 8, 1, u"<br />"_s,
-         u"Tag <br> rewritten in XHTML form."_s},
+        {page(u"\u00e4\U0001F600<b></b>y"_s), u"removed-empty-element"_s, 8, 3, u"y"_s,
+         u"Empty element <b> removed."_s},
         {u"<html><head><title>T</title></head><body>x</body></html>"_s, u"doctype-added"_s, 1, 1,
          u"<!DOCTYPE html>"_s, u"Document type <!DOCTYPE html> added."_s},
         {page(QString()), u"generator-meta"_s, 5, 1, u"<meta name=GENERATOR"_s,
@@ -117,9 +122,10 @@ TEST(CheckFindings, EveryPlaceHoldsWhatItNamesAfterAllLaterSteps) {
     // A fragment gets every part of the skeleton and a declaration in front of what the
     // early steps found; scripts, comments and styles come back in front of them too.
     const QString fragment =
-        u"<SCRIPT>if (a < b) x = \"<B>\";</SCRIPT>\n<!-- <P> -->\n<STYLE>p{}</STYLE>\n"
-        u"<TITLE>T\n<P ALIGN=center>one<BR>two</P>\n<TABLE><TR><TD>a</TD></TABLE></TD>\n"
-        u"<DIV>open\n<I></I>end\n\u00e4\U0001F600<SPAN>s"_s;
+        u"<SCRIPT>if (a < b) x = \"<B TITLE='\\\"'>\";</SCRIPT>\n<!-- <P TITLE='\"'> -->\n"
+        u"<STYLE>p{}</STYLE>\n<TITLE>T\n<P ALIGN='\"x\"'>one<BR>two</P>\n"
+        u"<TABLE><TR><TD>a</TD></TABLE></TD>\n<DIV>open\n<I></I>end\n"
+        u"\u00e4\U0001F600<SPAN TITLE='a\"'>s"_s;
     const CheckedText checked = checkHtmlText(fragment, kEnglish);
     ASSERT_FALSE(checked.findings.empty());
     qsizetype last = 0;
@@ -148,9 +154,13 @@ TEST(CheckFindings, EveryPlaceHoldsWhatItNamesAfterAllLaterSteps) {
          {u"doctype-added"_s, u"skeleton-added"_s, u"repaired-tag"_s, u"removed-closing-tag"_s,
           u"marked-element"_s, u"removed-empty-element"_s})
         EXPECT_TRUE(kinds.contains(kind)) << utf8(kind) << " missing: " << utf8(kinds.join(u','));
-    // What the script and the comment hold is no tag of the page.
-    for (const CheckFinding& f : checked.findings)
-        EXPECT_FALSE(f.detail == u"<B>" || f.detail == u"<P>") << utf8(f.text);
+    // What the script and the comment hold is no tag of the page: one "<P>", no "<B>".
+    int paragraphs = 0;
+    for (const CheckFinding& f : checked.findings) {
+        EXPECT_NE(f.detail, u"<B>"_s) << utf8(f.text);
+        paragraphs += f.detail == u"<P>" ? 1 : 0;
+    }
+    EXPECT_EQ(paragraphs, 1);
 }
 
 TEST(CheckFindings, TheCommandLeavesThemForTheShells) {
