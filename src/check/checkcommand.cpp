@@ -59,10 +59,15 @@ CheckedText checkHtmlText(const QString& text, int language) {
     CheckedText checked{t.take(), {}, 0, 0, {}};
     const GeneratorStamp stamp = generatorStamp(checked.text);
     if (stamp.at >= 0) {
-        checked.text.replace(stamp.at, stamp.removed, stamp.text);
         checked.selStart = int(stamp.at + stamp.text.size());
+        checked.text.replace(stamp.at, stamp.removed, stamp.text);
         edits.push_back({stamp.at, stamp.removed, stamp.text.size()});
-        findingsAtEdits(run, edits, u"generator-meta", QString());
+        // The tag rewriting changed the line of a page the check wrote before, and the
+        // stamp puts it back as it was: nothing the user sees changed.
+        if (text.contains(stamp.text))
+            moveTracked(run, edits);
+        else
+            findingsAtEdits(run, edits, u"generator-meta", QString());
     }
     finishReport(run, checked.text);
     checked.findings = std::move(run.finished);
@@ -73,7 +78,9 @@ CheckedText checkHtmlText(const QString& text, int language) {
 }
 
 void Paragraph1Click(CommandContext& ctx) {
-    std::vector<CheckFinding>& findings = ctx.app.state<CheckFindings>().list;
+    CheckFindings& state = ctx.app.state<CheckFindings>();
+    ++state.runs;
+    std::vector<CheckFinding>& findings = state.list;
     findings.clear();
     QString before = ctx.editor.text();
     if (isBlank(before)) return;

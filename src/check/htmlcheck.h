@@ -188,6 +188,7 @@ CheckedText checkHtmlText(const QString& text, int language);
 // when it did not run on the text (blank, not an HTML file).
 struct CheckFindings {
     std::vector<CheckFinding> list;
+    int runs = 0; // how often the command ran: a shell sees a new list by it
 };
 
 // The command: the editor's document rewritten as one undo step, the report shown, the

@@ -163,6 +163,17 @@ TEST(CheckFindings, EveryPlaceHoldsWhatItNamesAfterAllLaterSteps) {
     EXPECT_EQ(paragraphs, 1);
 }
 
+TEST(CheckFindings, APageTheCheckWroteHasNone) {
+    const QString page = u"<HTML>\n<HEAD>\n<TITLE>Seite</TITLE>\n</HEAD>\n<BODY>\n"
+                         u"<P>Gr\u00fc\u00dfe<B></B>x</P>\n<P ALIGN='\"c\"'>eins</P></TD>\n"
+                         u"</BODY>\n</HTML>\n"_s;
+    const CheckedText first = checkHtmlText(page, kEnglish);
+    EXPECT_EQ(first.findings.size(), 5u); // declaration, generator, <b>, <p>, </td>
+    const CheckedText second = checkHtmlText(first.text, kEnglish);
+    EXPECT_EQ(second.text, first.text);
+    EXPECT_TRUE(second.findings.empty()) << utf8(second.findings.front().text);
+}
+
 TEST(CheckFindings, TheCommandLeavesThemForTheShells) {
     AppState app;
     app.fileName = u"/tmp/page.html"_s;
