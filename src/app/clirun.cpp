@@ -371,9 +371,10 @@ the text after the check (in "text" unless a later --then step changed it; any l
 end, CR LF, CR or LF, ends a line), the column in characters of the line (a character
 beyond U+FFFF counts one). "kind" is a fixed English name: repaired-tag, stray-bracket,
 merged-tags, removed-tag, removed-empty-element, removed-closing-tag, unclosed-element,
-marked-element (left with <!CheckThis>), disabled-tag, skeleton-added, doctype-added,
-generator-meta; "text" is a sentence in the language of --lang. A check that did not
-run (a blank document, a name other than .htm or .html) has none.
+marked-element (left with the marker "<!CheckThis>", in XHTML "<!--CheckThis-->"),
+disabled-tag, skeleton-added, doctype-added, generator-meta; "text" is a sentence in the
+language of --lang. A check that did not run (a blank document, a name other than .htm
+or .html) has none.
 )");
 }
 

@@ -991,8 +991,9 @@ QString findingText(QStringView kind, QStringView detail, int language) {
          u"Tag %1 repaired: an attribute value lacked its closing quote or held a double "
          u"quote."},
         {u"unclosed-element", u"Für %1 fehlt der schließende Tag.", u"%1 has no closing tag."},
-        {u"marked-element", u"Für %1 fehlt der schließende Tag; mit <!CheckThis> markiert.",
-         u"%1 has no closing tag; marked with <!CheckThis>."},
+        {u"marked-element",
+         u"Für %1 fehlt der schließende Tag; dahinter steht die Markierung CheckThis.",
+         u"%1 has no closing tag; the marker CheckThis stands behind it."},
         {u"disabled-tag", u"Für %1 fehlt der schließende Tag; der Tag wurde abgeschaltet.",
          u"%1 has no closing tag; the tag was disabled."},
         {u"removed-closing-tag", u"Überzähliger schließender Tag %1 gelöscht.",

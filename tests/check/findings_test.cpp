@@ -60,7 +60,7 @@ TEST(CheckFindings, EachKindAtItsPlaceInBothLanguages) {
         {page(u"x <b>"_s), u"disabled-tag"_s, 8, 3, u"<!>"_s,
          u"<b> has no closing tag; the tag was disabled."_s},
         {page(u"x <div>y"_s), u"marked-element"_s, 8, 3, u"<div><!CheckThis>y"_s,
-         u"<div> has no closing tag; marked with <!CheckThis>."_s},
+         u"<div> has no closing tag; the marker CheckThis stands behind it."_s},
         {page(u"ab</span>y"_s), u"removed-closing-tag"_s, 8, 3, u"       y"_s,
          u"Surplus closing tag </span> deleted."_s},
         {page(u"x<font></font>y"_s), u"removed-empty-element"_s, 8, 2, u"y"_s,

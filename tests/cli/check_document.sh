@@ -45,10 +45,10 @@ finding() {
     jq -c --argjson l "$2" --argjson c "$3" --arg k "$4" \
         '[.findings[] | select(.line == $l and .column == $c and .kind == $k) | .text]' <<<"$1"
 }
-[[ "$(finding "$json" 13 1 marked-element)" == '["<div> has no closing tag; marked with <!CheckThis>."]' ]] ||
+[[ "$(finding "$json" 13 1 marked-element)" == '["<div> has no closing tag; the marker CheckThis stands behind it."]' ]] ||
     fail "check --json: no marked <div> on line 13: $(jq -c .findings <<<"$json")"
 [[ "$(at "$json" 13 1)" == '<div class="Box"><!CheckThis>offen' ]] || fail "check --json: line 13 reads '$(at "$json" 13 1)'"
-[[ "$(finding "$json_de" 13 1 marked-element)" == '["Für <div> fehlt der schließende Tag; mit <!CheckThis> markiert."]' ]] ||
+[[ "$(finding "$json_de" 13 1 marked-element)" == '["Für <div> fehlt der schließende Tag; dahinter steht die Markierung CheckThis."]' ]] ||
     fail "check --json --lang de: $(jq -c .findings <<<"$json_de")"
 [[ "$(finding "$json" 15 19 removed-closing-tag)" == '["Surplus closing tag </td> deleted."]' ]] ||
     fail "check --json: no deleted </td> at 15:19: $(jq -c .findings <<<"$json")"
