@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <set>
 #include <sys/stat.h>
 
@@ -130,6 +131,64 @@ QString forJson(QString text) {
     for (QChar& c : text)
         if (c.isLowSurrogate() && c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) c = QChar(0xFFFD);
     return text;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, the rest as UTF-8.
+void appendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// The check's findings as the JSON member `"findings":[...]`, keys in the order
+// QJsonDocument writes them. Written by hand: a page with a repair on every line has
+// hundreds of thousands, and a QJsonObject for each took seconds.
+QByteArray findingsJson(const std::vector<CheckFinding>& findings) {
+    QByteArray out = "\"findings\":[";
+    out.reserve(out.size() + qsizetype(findings.size()) * 128);
+    // Findings of one kind and tag share their strings: each is escaped once.
+    const CheckFinding* last = nullptr;
+    QByteArray kind, text;
+    for (const CheckFinding& f : findings) {
+        if (!last || f.kind != last->kind) {
+            kind.clear();
+            appendJsonString(kind, f.kind);
+        }
+        if (!last || f.text != last->text) {
+            text.clear();
+            appendJsonString(text, f.text);
+        }
+        last = &f;
+        char number[32];
+        out += last == findings.data() ? "{\"column\":" : ",{\"column\":";
+        out.append(number, std::snprintf(number, sizeof number, "%d", f.column));
+        out += ",\"kind\":";
+        out += kind;
+        out += ",\"line\":";
+        out.append(number, std::snprintf(number, sizeof number, "%d", f.line));
+        out += ",\"text\":";
+        out += text;
+        out += '}';
+    }
+    out += ']';
+    return out;
 }
 
 QString encodingName(Encoding e) {
@@ -666,7 +725,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
                                   .arg(options.file, writeError));
     }
     if (options.json) {
-        QJsonObject o{
+        const QJsonObject o{
             {QStringLiteral("text"), text},
             {QStringLiteral("selStart"), editor.selStart()},
             {QStringLiteral("selLength"), editor.selLength()},
@@ -674,16 +733,13 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
             {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
             {QStringLiteral("clipboard"), editor.clipboard()},
         };
-        if (checked) {
-            QJsonArray findings;
-            for (const CheckFinding& f : app.state<CheckFindings>().list)
-                findings.append(QJsonObject{{QStringLiteral("line"), f.line},
-                                            {QStringLiteral("column"), f.column},
-                                            {QStringLiteral("kind"), f.kind},
-                                            {QStringLiteral("text"), f.text}});
-            o.insert(QStringLiteral("findings"), findings);
-        }
         out.out = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+        if (checked) {
+            // Between "clipboard" and "messages", where QJsonDocument's order of keys puts
+            // it. No string holds this text: a quote in one is written \".
+            const qsizetype messagesAt = out.out.indexOf(",\"messages\":");
+            out.out.insert(messagesAt + 1, findingsJson(app.state<CheckFindings>().list) + ',');
+        }
     } else {
         out.err = messagesToStderr(messages);
         if (!options.inPlace) {
