@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace brelto {
 
@@ -948,15 +949,21 @@ void checktext::moveTracked(CheckRun& run, std::vector<TextEdit>& edits) {
 
 void checktext::addFindings(CheckRun& run, std::vector<TrackedFinding>& found) {
     if (found.empty()) return;
-    const auto before = [](const TrackedFinding& a, const TrackedFinding& b) {
-        return a.at < b.at;
-    };
-    const bool behind = run.findings.empty() || found.front().at >= run.findings.back().at;
-    run.findings.insert(run.findings.end(), std::make_move_iterator(found.begin()),
-                        std::make_move_iterator(found.end()));
-    if (!behind)
-        std::inplace_merge(run.findings.begin(), run.findings.end() - qsizetype(found.size()),
-                           run.findings.end(), before);
+    if (run.findings.empty() || found.front().at >= run.findings.back().at) {
+        run.findings.insert(run.findings.end(), std::make_move_iterator(found.begin()),
+                            std::make_move_iterator(found.end()));
+    } else {
+        // Merged into the spare list, whose memory the next merge uses again: a page with
+        // a repair on every line merges hundreds of thousands several times.
+        run.spareFindings.clear();
+        run.spareFindings.reserve(run.findings.size() + found.size());
+        std::merge(std::make_move_iterator(run.findings.begin()),
+                   std::make_move_iterator(run.findings.end()),
+                   std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()),
+                   std::back_inserter(run.spareFindings),
+                   [](const TrackedFinding& a, const TrackedFinding& b) { return a.at < b.at; });
+        std::swap(run.findings, run.spareFindings);
+    }
     found.clear();
 }
 

@@ -89,6 +89,7 @@ struct CheckRun {
     // The repairs and findings so far, in text order; every step moves them as it moves
     // the unclosed openings.
     std::vector<TrackedFinding> findings;
+    std::vector<TrackedFinding> spareFindings; // memory for merging new ones in
     // Whether a step has to say what it changed: something is tracked.
     bool tracking() const { return !unclosed.empty() || !findings.empty(); }
     // Filled by finishReport: the unclosed openings and the findings with their places.
