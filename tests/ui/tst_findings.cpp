@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
@@ -127,13 +127,12 @@ void TestFindings::checkShowsTheListAndTheMarkers() {
     QCOMPARE(m_expected.size(), 5u);
     QVERIFY(panel() && panel()->isVisible());
     QCOMPARE(m_window->dockWidgetArea(panel()), Qt::BottomDockWidgetArea);
-    QTreeWidget* list = panel()->list();
-    QCOMPARE(list->topLevelItemCount(), 5);
+    QCOMPARE(panel()->list()->model()->rowCount(), 5);
     for (int i = 0; i < 5; ++i) {
         const CheckFinding& f = m_expected[size_t(i)];
-        QCOMPARE(list->topLevelItem(i)->text(0), QString::number(f.line));
-        QCOMPARE(list->topLevelItem(i)->text(1), QString::number(f.column));
-        QCOMPARE(list->topLevelItem(i)->text(2), f.text);
+        QCOMPARE(panel()->cellText(i, 0), QString::number(f.line));
+        QCOMPARE(panel()->cellText(i, 1), QString::number(f.column));
+        QCOMPARE(panel()->cellText(i, 2), f.text);
         // A marker on the finding's line, beside no bookmark.
         QCOMPARE(markersOn(m_window->editor(), f.line), 1 << kBookmarkCount);
     }
@@ -149,20 +148,20 @@ void TestFindings::clickEnterAndF8GoToThePlaces() {
     open(u"page.html"_s, QByteArray(kPage));
     check();
     EditorOps& editor = m_window->editorOps();
-    QTreeWidget* list = panel()->list();
+    QTreeView* list = panel()->list();
 
     // A click on the finding behind the emoji: its column counts the emoji once.
     const int emoji = 2;
     QCOMPARE(m_expected[emoji].kind, u"removed-empty-element"_s);
     QVERIFY(placeOf(emoji).column == m_expected[emoji].column + 1);
-    const QRect row = list->visualItemRect(list->topLevelItem(emoji));
+    const QRect row = list->visualRect(list->model()->index(emoji, 2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(editor.caret(), placeOf(emoji));
     QTRY_VERIFY(m_window->editor()->hasFocus());
 
     // Enter on a chosen row.
     list->setFocus();
-    list->setCurrentItem(list->topLevelItem(4));
+    list->setCurrentIndex(list->model()->index(4, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(editor.caret(), placeOf(4));
 
@@ -204,18 +203,17 @@ void TestFindings::placesFollowEditsSinceTheCheck() {
 void TestFindings::languageSwitchRelabelsTheList() {
     open(u"page.html"_s, QByteArray(kPage));
     check();
-    QTreeWidget* list = panel()->list();
-    QCOMPARE(list->headerItem()->text(0), u"Line"_s);
+    QCOMPARE(panel()->headText(0), u"Line"_s);
     const QString english = panel()->windowTitle();
 
     m_window->appState().language = kGerman;
     m_window->applyLanguage();
-    QCOMPARE(list->headerItem()->text(0), u"Zeile"_s);
-    QCOMPARE(list->headerItem()->text(2), u"Befund"_s);
+    QCOMPARE(panel()->headText(0), u"Zeile"_s);
+    QCOMPARE(panel()->headText(2), u"Befund"_s);
     QVERIFY(panel()->windowTitle() != english);
     QVERIFY(panel()->windowTitle().startsWith(u"Befunde der Codeprüfung"_s));
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        QCOMPARE(list->topLevelItem(i)->text(2),
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(panel()->cellText(i, 2),
                  findingText(m_expected[size_t(i)].kind, m_expected[size_t(i)].detail, kGerman));
     QCOMPARE(m_window->nextFindingAction()->text(), u"Nächster Befund der Codeprüfung"_s);
     saveShot(m_window.get(), u"findings-de"_s);
@@ -223,13 +221,13 @@ void TestFindings::languageSwitchRelabelsTheList() {
     m_window->appState().language = kEnglish;
     m_window->applyLanguage();
     QCOMPARE(panel()->windowTitle(), english);
-    QCOMPARE(list->topLevelItem(0)->text(2), m_expected[0].text);
+    QCOMPARE(panel()->cellText(0, 2), m_expected[0].text);
 }
 
 void TestFindings::escapeHidesAndF8ShowsAgain() {
     open(u"page.html"_s, QByteArray(kPage));
     check();
-    QTreeWidget* list = panel()->list();
+    QTreeView* list = panel()->list();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Escape);
     QVERIFY(!panel()->isVisible());
@@ -249,7 +247,7 @@ void TestFindings::aCheckWithoutFindingsAndAnotherDocumentTakeThemAway() {
     check();
     QVERIFY(m_expected.empty());
     QVERIFY(!panel()->isVisible());
-    QCOMPARE(panel()->list()->topLevelItemCount(), 0);
+    QCOMPARE(panel()->list()->model()->rowCount(), 0);
     for (int line = 1; line <= m_window->editorOps().lineCount(); ++line)
         QCOMPARE(markersOn(m_window->editor(), line), 0);
     m_window->editor()->setFocus();
