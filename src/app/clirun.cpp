@@ -3,6 +3,7 @@
 #include "app/commands.h"
 
 #include "app/documents.h"
+#include "check/htmlcheck.h"
 #include "editor/editcommands.h"
 #include "editor/textbuffer.h"
 #include "filesearch/filecollect.h"
@@ -24,6 +25,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <set>
 #include <sys/stat.h>
 
@@ -129,6 +131,64 @@ QString forJson(QString text) {
     for (QChar& c : text)
         if (c.isLowSurrogate() && c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) c = QChar(0xFFFD);
     return text;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, the rest as UTF-8.
+void appendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// The check's findings as the JSON member `"findings":[...]`, keys in the order
+// QJsonDocument writes them. Written by hand: a page with a repair on every line has
+// hundreds of thousands, and a QJsonObject for each took seconds.
+QByteArray findingsJson(const std::vector<CheckFinding>& findings) {
+    QByteArray out = "\"findings\":[";
+    out.reserve(out.size() + qsizetype(findings.size()) * 128);
+    // Findings of one kind and tag share their strings: each is escaped once.
+    const CheckFinding* last = nullptr;
+    QByteArray kind, text;
+    for (const CheckFinding& f : findings) {
+        if (!last || f.kind != last->kind) {
+            kind.clear();
+            appendJsonString(kind, f.kind);
+        }
+        if (!last || f.text != last->text) {
+            text.clear();
+            appendJsonString(text, f.text);
+        }
+        last = &f;
+        char number[32];
+        out += last == findings.data() ? "{\"column\":" : ",{\"column\":";
+        out.append(number, std::snprintf(number, sizeof number, "%d", f.column));
+        out += ",\"kind\":";
+        out += kind;
+        out += ",\"line\":";
+        out.append(number, std::snprintf(number, sizeof number, "%d", f.line));
+        out += ",\"text\":";
+        out += text;
+        out += '}';
+    }
+    out += ']';
+    return out;
 }
 
 QString encodingName(Encoding e) {
@@ -327,7 +387,7 @@ FILE                    the document, read as Open reads a file; "-" or none: st
                         main-window controls: ComboFont1 (font name, default Arial), ComboColor (#RRGGBB, default #000000; empty: no colour), EditSize (default empty)
 --then COMMAND          run a further command in the same run, on the same document and with the same dialogs (repeatable); --select, --field, --click, --answer and --cancel-dialog belong to the command they follow, a command without --select starts from the selection the one before left; the other options and FILE hold for the whole run, messages collect over all commands and the output is written once, at the end
 --click NAME[=VALUE]    press a button of the command's dialog, named as in the code (BitBtn2, ...), after the --field options given before it (repeatable)
---json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order], "clipboard": the clipboard's text after the run ("" when nothing was put on it)}
+--json                  print one JSON object {"text", "selStart", "selLength", "modified", "messages": [every message and question shown, in order], "clipboard": the clipboard's text after the run ("" when nothing was put on it)}; a run of check adds "findings" (see below)
 --in-place              write the result back to FILE, in its encoding, atomically; a result
                         equal to the document leaves FILE untouched
 default output          the resulting text as UTF-8 on standard output, messages on standard error
@@ -363,6 +423,17 @@ list-commands prints the document commands, one a line: name, a tab, the caption
 
 In --json output "text" holds the document as the editor has it (CR LF line ends),
 the text that selStart and selLength count in.
+
+check --json adds "findings": [{"line", "column", "kind", "text"}], every repair and
+finding of the check in text order. Line and column count from 1 in the checked text,
+the text after the check (in "text" unless a later --then step changed it; any line
+end, CR LF, CR or LF, ends a line), the column in characters of the line (a character
+beyond U+FFFF counts one). "kind" is a fixed English name: repaired-tag, stray-bracket,
+merged-tags, removed-tag, removed-empty-element, removed-closing-tag, unclosed-element,
+marked-element (left with the marker "<!CheckThis>", in XHTML "<!--CheckThis-->"),
+disabled-tag, skeleton-added, doctype-added, generator-meta; "text" is a sentence in the
+language of --lang. A check that did not run (a blank document, a name other than .htm
+or .html) has none.
 )");
 }
 
@@ -556,6 +627,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
     if (setup) setup(app);
 
     QStringList messages;
+    bool checked = false; // a step was Check HTML: --json names its findings
     for (size_t n = 0; n <= options.then.size(); ++n) {
         const Options& step = n == 0 ? options : options.then[n - 1];
         Handler run = handler;
@@ -602,6 +674,7 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
 
         CommandContext ctx{editor, ui, app};
         run(ctx);
+        if (run == &Paragraph1Click) checked = true;
 
         messages += ui.messages();
         if (!ui.fieldError().isEmpty())
@@ -661,6 +734,12 @@ Outcome runDocumentCommand(Handler handler, const Options& options, const StdinR
             {QStringLiteral("clipboard"), editor.clipboard()},
         };
         out.out = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+        if (checked) {
+            // Between "clipboard" and "messages", where QJsonDocument's order of keys puts
+            // it. No string holds this text: a quote in one is written \".
+            const qsizetype messagesAt = out.out.indexOf(",\"messages\":");
+            out.out.insert(messagesAt + 1, findingsJson(app.state<CheckFindings>().list) + ',');
+        }
     } else {
         out.err = messagesToStderr(messages);
         if (!options.inPlace) {

@@ -44,8 +44,9 @@ CheckedText checkHtmlText(const QString& text, int language) {
     std::vector<TextEdit> edits;
     for (const auto& kind : kEmptyKinds) {
         RemoveEmptyElements(t, QStringView(kind[0]), QStringView(kind[1]), run.EmptyTagCount,
-                            run.unclosed.empty() ? nullptr : &edits);
-        moveUnclosed(run, edits);
+                            &edits);
+        if (edits.empty()) continue;
+        findingsAtEdits(run, edits, u"removed-empty-element", QString::fromUtf16(kind[0]) + u'>');
     }
     const QString summary = tr2(language, QStringLiteral("Leere Tags entfernt."),
                                 QStringLiteral("Blank tags removed."));
@@ -55,15 +56,21 @@ CheckedText checkHtmlText(const QString& text, int language) {
 
     // The generator line is stamped as saving stamps it; the selection is where saving
     // would leave it.
-    CheckedText checked{t.take(), {}, 0, 0};
+    CheckedText checked{t.take(), {}, 0, 0, {}};
     const GeneratorStamp stamp = generatorStamp(checked.text);
     if (stamp.at >= 0) {
-        checked.text.replace(stamp.at, stamp.removed, stamp.text);
         checked.selStart = int(stamp.at + stamp.text.size());
+        checked.text.replace(stamp.at, stamp.removed, stamp.text);
         edits.push_back({stamp.at, stamp.removed, stamp.text.size()});
-        moveUnclosed(run, edits);
+        // The tag rewriting changed the line of a page the check wrote before, and the
+        // stamp puts it back as it was: nothing the user sees changed.
+        if (text.contains(stamp.text))
+            moveTracked(run, edits);
+        else
+            findingsAtEdits(run, edits, u"generator-meta", QString());
     }
     finishReport(run, checked.text);
+    checked.findings = std::move(run.finished);
 
     checked.report = message(32, language) + crlf() + run.report;
     if (run.EmptyTagCount > 0) checked.report += crlf() + summary;
@@ -71,6 +78,10 @@ CheckedText checkHtmlText(const QString& text, int language) {
 }
 
 void Paragraph1Click(CommandContext& ctx) {
+    CheckFindings& state = ctx.app.state<CheckFindings>();
+    ++state.runs;
+    std::vector<CheckFinding>& findings = state.list;
+    findings.clear();
     QString before = ctx.editor.text();
     if (isBlank(before)) return;
     const QString extension = extensionOf(ctx.app.fileName);
@@ -87,6 +98,7 @@ void Paragraph1Click(CommandContext& ctx) {
         // so that the window keeps its view, and its bookmarks where the text stayed.
         rewriteChangedSpan(ctx.editor, std::exchange(before, {}), checked.text);
         ctx.editor.select(checked.selStart, checked.selLength);
+        findings = std::move(checked.findings);
     }
 
     ctx.ui.message(checked.report, MessageKind::Information);

@@ -13,6 +13,7 @@ namespace brelto {
 struct CheckRun;
 struct ProtectedBlocks;
 struct TextEdit;
+struct TrackedFinding;
 enum class BlockKind;
 } // namespace brelto
 
@@ -65,9 +66,15 @@ QString tagNameAt(QStringView text, qsizetype lt);
 // "/" or white space, so "<head" is not "<header"); -1 for none.
 qsizetype findElement(QStringView text, QStringView lowerName, qsizetype from = 0);
 
-// The unclosed openings of `run` moved through one step's edits (in text order, in the
-// coordinates before the step); `edits` is emptied.
-void moveUnclosed(CheckRun& run, std::vector<TextEdit>& edits);
+// The unclosed openings and findings of `run` moved through one step's edits (in text
+// order, in the coordinates before the step); `edits` is emptied.
+void moveTracked(CheckRun& run, std::vector<TextEdit>& edits);
+// New findings (in text order, in the coordinates after the step) merged into the run's.
+void addFindings(CheckRun& run, std::vector<TrackedFinding>& found);
+// The step's edits moved through, and one finding of `kind` for each edit, where its new
+// text begins; `edits` is emptied.
+void findingsAtEdits(CheckRun& run, std::vector<TextEdit>& edits, const char16_t* kind,
+                     const QString& detail);
 
 inline const QString& crlf() {
     static const QString s = QStringLiteral("\r\n");
@@ -101,11 +108,16 @@ bool protectCommentsInto(QStringView text, std::vector<QString>& comments, QStri
 bool restoreCommentsInto(QStringView text, const std::vector<QString>& comments, QString& out,
                          std::vector<TextEdit>* edits = nullptr);
 bool protectTextBracketsInto(QStringView text, QString& out);
-bool joinLineBreaksInto(QStringView text, QString& out);
-void rewriteTagsInto(QStringView text, QString& out);
-// An XHTML document keeps "<o:p>": its closing tag would be left alone.
-void applyReplacementTable(IndexedText& text, bool xhtml = false);
-void completeSkeletonInPlace(QString& text, int editorLength);
+bool joinLineBreaksInto(QStringView text, QString& out, std::vector<TextEdit>* edits = nullptr);
+// `changed`, when given, gets the start (in `out`) and old text of each tag whose new form
+// differs.
+void rewriteTagsInto(QStringView text, QString& out,
+                     std::vector<TrackedFinding>* changed = nullptr);
+// An XHTML document keeps "<o:p>": its closing tag would be left alone. With `run` its
+// findings are moved, and a row that repairs something adds one.
+void applyReplacementTable(IndexedText& text, bool xhtml = false, CheckRun* run = nullptr);
+// With `run` its findings are moved, and each part put in is a finding.
+void completeSkeletonInPlace(QString& text, int editorLength, CheckRun* run = nullptr);
 // The analysis, leaving the new text in `t` with its blocks, comments and the "<" and
 // ">" of its running text still taken out.
 void cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun& run);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace brelto {
 
@@ -421,7 +422,7 @@ bool IsInsideTag(QStringView text, int position) {
     return lt >= 0 && gt < lt;
 }
 
-bool checktext::joinLineBreaksInto(QStringView text, QString& out) {
+bool checktext::joinLineBreaksInto(QStringView text, QString& out, std::vector<TextEdit>* edits) {
     const qsizetype n = text.size();
     qsizetype copied = 0, from = 0;
     // The next "<" and ">" at or after the line break; both only move forward.
@@ -441,6 +442,7 @@ bool checktext::joinLineBreaksInto(QStringView text, QString& out) {
         if (copied == 0) startOutput(out, n);
         out.append(text.sliced(copied, q - copied)).append(u' ');
         copied = q + 2;
+        if (edits) edits->push_back({q, 2, 1});
         // The rule searches on from two characters behind the blank, in a text that is
         // one shorter: the character after the line break is passed over.
         from = q + 3;
@@ -455,7 +457,7 @@ QString joinLineBreaksInTags(const QString& text) {
     return joinLineBreaksInto(text, out) ? out : text;
 }
 
-void checktext::applyReplacementTable(IndexedText& text, bool xhtml) {
+void checktext::applyReplacementTable(IndexedText& text, bool xhtml, CheckRun* run) {
     struct Row {
         const char16_t* find;
         const char16_t* replace;
@@ -494,9 +496,55 @@ void checktext::applyReplacementTable(IndexedText& text, bool xhtml) {
         {u"< <", u"<"},
         {u"> >", u">"},
     }};
-    for (const Row& row : kRows) {
-        if (xhtml && &row == &kRows[2]) continue;
-        text.replaceAll(QStringView(row.find), QStringView(row.replace));
+    // What each row repairs, as a finding: its kind and what it names; none for "<br>",
+    // which is how the check writes it, nor for the blank before ">".
+    static const struct {
+        const char16_t* kind;
+        QString detail;
+    } kFound[kRows.size()] = {
+        {nullptr, {}},
+        {nullptr, {}},
+        {u"removed-tag", QStringLiteral("<o:p>")},
+        {u"removed-empty-element", QStringLiteral("<tr>")},
+        {u"removed-empty-element", QStringLiteral("<strong>")},
+        {u"removed-empty-element", QStringLiteral("<strong>")},
+        {u"removed-empty-element", QStringLiteral("<strong>")},
+        {u"removed-empty-element", QStringLiteral("<strong>")},
+        {u"removed-empty-element", QStringLiteral("<strong>")},
+        {u"merged-tags", QStringLiteral("<strong>")},
+        {u"merged-tags", QStringLiteral("<strong>")},
+        {u"removed-empty-element", QStringLiteral("<b>")},
+        {u"removed-empty-element", QStringLiteral("<b>")},
+        {u"removed-empty-element", QStringLiteral("<b>")},
+        {u"removed-empty-element", QStringLiteral("<b>")},
+        {u"removed-empty-element", QStringLiteral("<b>")},
+        {u"removed-empty-element", QStringLiteral("<i>")},
+        {u"removed-empty-element", QStringLiteral("<i>")},
+        {u"removed-empty-element", QStringLiteral("<i>")},
+        {u"removed-empty-element", QStringLiteral("<i>")},
+        {u"removed-empty-element", QStringLiteral("<i>")},
+        {u"removed-empty-element", QStringLiteral("<u>")},
+        {u"removed-empty-element", QStringLiteral("<u>")},
+        {u"removed-empty-element", QStringLiteral("<u>")},
+        {u"removed-empty-element", QStringLiteral("<u>")},
+        {u"removed-empty-element", QStringLiteral("<u>")},
+        {u"stray-bracket", QStringLiteral("<<")},
+        {u"stray-bracket", QStringLiteral(">>")},
+        {u"stray-bracket", QStringLiteral("< <")},
+        {u"stray-bracket", QStringLiteral("> >")},
+    };
+    std::vector<TextEdit> edits;
+    for (std::size_t r = 0; r < kRows.size(); ++r) {
+        if (xhtml && r == 2) continue;
+        const bool track = run && (run->tracking() || kFound[r].kind);
+        if (!text.replaceAll(QStringView(kRows[r].find), QStringView(kRows[r].replace),
+                             track ? &edits : nullptr) ||
+            !track)
+            continue;
+        if (kFound[r].kind)
+            findingsAtEdits(*run, edits, kFound[r].kind, kFound[r].detail);
+        else
+            moveTracked(*run, edits);
     }
 }
 
@@ -560,7 +608,7 @@ qsizetype headContentEnd(QStringView t, qsizetype from) {
 
 } // namespace
 
-void checktext::completeSkeletonInPlace(QString& t, int editorLength) {
+void checktext::completeSkeletonInPlace(QString& t, int editorLength, CheckRun* run) {
     const auto find = [&t](const char16_t* term, qsizetype from = 0) {
         return indexOfTerm(t, QStringView(term), from, false);
     };
@@ -570,44 +618,64 @@ void checktext::completeSkeletonInPlace(QString& t, int editorLength) {
         const qsizetype gt = at < 0 ? -1 : t.indexOf(u'>', at);
         return gt < 0 ? -1 : gt + 1;
     };
+    // Each part goes in on its own, so the findings move through each insertion.
+    std::vector<TextEdit> edits;
+    const auto insert = [&](qsizetype at, const QString& part, const char16_t* added) {
+        t.insert(at, part);
+        if (!run) return;
+        edits.push_back({at, 0, part.size()});
+        moveTracked(*run, edits);
+        // The finding stands at the tag put in, not at the line break in front of it.
+        const QString tag = QString::fromUtf16(added);
+        std::vector<TrackedFinding> found{
+            {at + qMax<qsizetype>(0, part.indexOf(tag)), u"skeleton-added", tag}};
+        addFindings(*run, found);
+    };
     if (find(u"<html") < 0) {
         const QString declaration = GetDocType(t, editorLength);
-        if (!declaration.isEmpty()) t.remove(t.indexOf(declaration), declaration.size());
-        t = declaration + crlf() + QStringLiteral("<html>") + t;
+        if (!declaration.isEmpty()) {
+            const qsizetype at = t.indexOf(declaration);
+            t.remove(at, declaration.size());
+            if (run) {
+                edits.push_back({at, declaration.size(), 0});
+                moveTracked(*run, edits);
+            }
+        }
+        insert(0, declaration + crlf() + QStringLiteral("<html>"), u"<html>");
     }
-    if (find(u"</html>") < 0) t += QStringLiteral("</html>");
+    if (find(u"</html>") < 0) insert(t.size(), QStringLiteral("</html>"), u"</html>");
     // "<html lang=de>" is an html tag too, and "<header>" no head.
     if (findElement(t, u"head") < 0) {
         const qsizetype html = behindTag(u"html");
-        if (html >= 0) t.insert(html, QStringLiteral("\r\n<head>"));
+        if (html >= 0) insert(html, QStringLiteral("\r\n<head>"), u"<head>");
     }
     if (find(u"</head>") < 0) {
         const qsizetype body = find(u"<body");
         if (body >= 0) {
-            t.insert(body, QStringLiteral("\r\n</head>\r\n"));
+            insert(body, QStringLiteral("\r\n</head>\r\n"), u"</head>");
         } else if (const qsizetype head = behindTag(u"head"); head >= 0) {
             // A fragment: the head ends where the body's content begins.
-            t.insert(headContentEnd(t, head), QStringLiteral("\r\n</head>"));
+            insert(headContentEnd(t, head), QStringLiteral("\r\n</head>"), u"</head>");
         }
     }
     // A frameset page has no body.
     const bool frames = findElement(t, u"frameset") >= 0;
     if (find(u"<body") < 0 && !frames) {
         const qsizetype head = find(u"</head>");
-        if (head >= 0) t.insert(head + 7, QStringLiteral("\r\n<body>"));
+        if (head >= 0) insert(head + 7, QStringLiteral("\r\n<body>"), u"<body>");
     }
     if (find(u"</body>") < 0 && !frames) {
         const qsizetype html = find(u"</html>");
-        if (html >= 0) t.insert(html, QStringLiteral("\r\n</body>"));
+        if (html >= 0) insert(html, QStringLiteral("\r\n</body>"), u"</body>");
     }
     const qsizetype title = find(u"<title>");
     if (title >= 0 && find(u"</title>", title + 1) < 0) {
         const qsizetype next = t.indexOf(u'<', title + 1);
-        if (next >= 0) t.insert(next, QStringLiteral("</title>"));
+        if (next >= 0) insert(next, QStringLiteral("</title>"), u"</title>");
     }
     if (findElement(t, u"title") < 0) {
         const qsizetype head = behindTag(u"head");
-        if (head >= 0) t.insert(head, QStringLiteral("\r\n<title></title>"));
+        if (head >= 0) insert(head, QStringLiteral("\r\n<title></title>"), u"<title>");
     }
 }
 
@@ -723,17 +791,26 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
     }
     t.replaceAll(u"<a  href", u"<a href");
     t.replaceAll(u"<a  name", u"<a name");
-    t.rewrite([](QStringView in, QString& out) {
-        rewriteTagsInto(in, out);
+    // The first findings: nothing before this step changes what the check reports.
+    std::vector<TrackedFinding> rewritten;
+    t.rewrite([&](QStringView in, QString& out) {
+        rewriteTagsInto(in, out, &rewritten);
         return true;
     });
+    addFindings(run, rewritten);
+    // "&NBSP;" and "&nbsp;" have one length: no finding moves.
     int entities = 0;
     QString nbsp =
         replaceAll(t.text(), QStringLiteral("&NBSP;"), QStringLiteral("&nbsp;"), true, &entities);
     if (entities > 0) t.set(std::move(nbsp));
-    applyReplacementTable(t, run.xhtml);
-    t.rewrite([](QStringView in, QString& out) { return joinLineBreaksInto(in, out); });
-    completeSkeletonInPlace(t.editText(), run.editorLength);
+    applyReplacementTable(t, run.xhtml, &run);
+    {
+        std::vector<TextEdit> joined;
+        std::vector<TextEdit>* const track = run.tracking() ? &joined : nullptr;
+        t.rewrite([&](QStringView in, QString& out) { return joinLineBreaksInto(in, out, track); });
+        moveTracked(run, joined);
+    }
+    completeSkeletonInPlace(t.editText(), run.editorLength, &run);
 
     static const std::vector<std::pair<QString, QString>> kinds = [] {
         std::vector<std::pair<QString, QString>> k;
@@ -747,13 +824,13 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
         [](const UnclosedOpening& a, const UnclosedOpening& b) { return a.at < b.at; });
     // From here on every change moves the unclosed openings, whose lines the report names.
     std::vector<TextEdit> edits;
-    std::vector<TextEdit>* const track = run.unclosed.empty() ? nullptr : &edits;
+    std::vector<TextEdit>* const track = run.tracking() ? &edits : nullptr;
     const std::vector<qsizetype> blanks = t.occurrences(u"> <");
     if (!blanks.empty()) {
         t.rewrite([&](QStringView in, QString& out) {
             return removeBlanksBetweenBlocks(in, blanks, out, track);
         });
-        moveUnclosed(run, edits);
+        moveTracked(run, edits);
     }
 
     QString& result = t.editText();
@@ -772,12 +849,18 @@ void checktext::cleanHtmlCodeInto(IndexedText& t, const QString& text, CheckRun&
         const QString declaration = QStringLiteral("\r\n<!DOCTYPE html>");
         result.insert(behind, declaration);
         edits.push_back({behind, 0, declaration.size()});
+        moveTracked(run, edits);
+        std::vector<TrackedFinding> found{{behind + 2, u"doctype-added", QString()}};
+        addFindings(run, found);
     } else {
         const QString declaration = QStringLiteral("<!DOCTYPE html>\r\n");
         result.prepend(declaration);
         edits.push_back({0, 0, declaration.size()});
+        moveTracked(run, edits);
+        std::vector<TrackedFinding> found{{0, u"doctype-added", QString()}};
+        addFindings(run, found);
     }
-    moveUnclosed(run, edits);
+    moveTracked(run, edits);
 }
 
 void checktext::restoreEverything(IndexedText& t, CheckRun& run) {
@@ -807,56 +890,199 @@ void checktext::restoreEverything(IndexedText& t, CheckRun& run) {
         });
     }
     std::vector<TextEdit> edits;
-    std::vector<TextEdit>* const track = run.unclosed.empty() ? nullptr : &edits;
+    std::vector<TextEdit>* const track = run.tracking() ? &edits : nullptr;
     t.rewrite([&](QStringView in, QString& out) {
         return restoreCommentsInto(in, run.blocks.comment, out, track);
     });
-    moveUnclosed(run, edits);
+    moveTracked(run, edits);
     // Styles come back before scripts, the reverse of their protection: a style block
     // that held a script was stored with the script's marker in it, and that marker is
     // only seen once the style is back.
     t.rewrite([&](QStringView in, QString& out) {
         return restoreBlocksInto(in, BlockKind::Style, run.blocks, out, track);
     });
-    moveUnclosed(run, edits);
+    moveTracked(run, edits);
     t.rewrite([&](QStringView in, QString& out) {
         return restoreBlocksInto(in, BlockKind::Script, run.blocks, out, track);
     });
-    moveUnclosed(run, edits);
+    moveTracked(run, edits);
 }
 
-void checktext::moveUnclosed(CheckRun& run, std::vector<TextEdit>& edits) {
-    // Both lists are in text order, so one walk moves every opening: an edit wholly in
-    // front of it shifts it (an insertion right at it too), one over it takes it to the
-    // edit's start.
+namespace {
+
+// Positions in text order moved through edits in text order, in one walk: an edit wholly
+// in front of a position shifts it (an insertion right at it too). One over it takes it
+// to the edit's start, or with `drop` sets it to -1; returns whether one was dropped.
+template <typename List>
+bool movePositions(List& list, const std::vector<TextEdit>& edits, bool drop) {
     std::size_t e = 0;
     qsizetype shift = 0;
-    for (UnclosedOpening& u : run.unclosed) {
-        while (e < edits.size() && edits[e].at + edits[e].removed <= u.at) {
+    bool dropped = false;
+    for (auto& item : list) {
+        while (e < edits.size() && edits[e].at + edits[e].removed <= item.at) {
             shift += edits[e].inserted - edits[e].removed;
             ++e;
         }
-        u.at = (e < edits.size() && edits[e].at <= u.at ? edits[e].at : u.at) + shift;
+        const bool over = e < edits.size() && edits[e].at <= item.at;
+        if (over && drop) {
+            item.at = -1;
+            dropped = true;
+            continue;
+        }
+        item.at = (over ? edits[e].at : item.at) + shift;
+    }
+    return dropped;
+}
+
+} // namespace
+
+void checktext::moveTracked(CheckRun& run, std::vector<TextEdit>& edits) {
+    if (!edits.empty()) {
+        movePositions(run.unclosed, edits, false);
+        // A finding about text that a later step took out or wrote anew goes with it: that
+        // step says what it did there (the empty element removed, the generator line set).
+        if (movePositions(run.findings, edits, true))
+            std::erase_if(run.findings, [](const TrackedFinding& f) { return f.at < 0; });
     }
     edits.clear();
 }
 
+void checktext::addFindings(CheckRun& run, std::vector<TrackedFinding>& found) {
+    if (found.empty()) return;
+    if (run.findings.empty() || found.front().at >= run.findings.back().at) {
+        run.findings.insert(run.findings.end(), std::make_move_iterator(found.begin()),
+                            std::make_move_iterator(found.end()));
+    } else {
+        // Merged into the spare list, whose memory the next merge uses again: a page with
+        // a repair on every line merges hundreds of thousands several times.
+        run.spareFindings.clear();
+        run.spareFindings.reserve(run.findings.size() + found.size());
+        std::merge(std::make_move_iterator(run.findings.begin()),
+                   std::make_move_iterator(run.findings.end()),
+                   std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()),
+                   std::back_inserter(run.spareFindings),
+                   [](const TrackedFinding& a, const TrackedFinding& b) { return a.at < b.at; });
+        std::swap(run.findings, run.spareFindings);
+    }
+    found.clear();
+}
+
+void checktext::findingsAtEdits(CheckRun& run, std::vector<TextEdit>& edits, const char16_t* kind,
+                                const QString& detail) {
+    std::vector<TrackedFinding> found;
+    found.reserve(edits.size());
+    qsizetype shift = 0;
+    for (const TextEdit& e : edits) {
+        found.push_back({e.at + shift, kind, detail});
+        shift += e.inserted - e.removed;
+    }
+    moveTracked(run, edits);
+    addFindings(run, found);
+}
+
+QString findingText(QStringView kind, QStringView detail, int language) {
+    struct Sentence {
+        const char16_t* kind;
+        const char16_t* de;
+        const char16_t* en;
+    };
+    static constexpr Sentence kSentences[] = {
+        {u"removed-empty-element", u"Leeres Element %1 entfernt.", u"Empty element %1 removed."},
+        {u"removed-tag", u"Tag %1 entfernt.", u"Tag %1 removed."},
+        {u"merged-tags", u"Doppelten Tag %1 zusammengefasst.", u"Repeated tag %1 merged."},
+        {u"stray-bracket", u"Überzählige spitze Klammer in %1 entfernt.",
+         u"Stray angle bracket in %1 removed."},
+        {u"repaired-tag",
+         u"Tag %1 repariert: einem Attributwert fehlte das schließende Anführungszeichen, "
+         u"oder er enthielt ein doppeltes.",
+         u"Tag %1 repaired: an attribute value lacked its closing quote or held a double "
+         u"quote."},
+        {u"unclosed-element", u"Für %1 fehlt der schließende Tag.", u"%1 has no closing tag."},
+        {u"marked-element",
+         u"Für %1 fehlt der schließende Tag; dahinter steht die Markierung CheckThis.",
+         u"%1 has no closing tag; the marker CheckThis stands behind it."},
+        {u"disabled-tag", u"Für %1 fehlt der schließende Tag; der Tag wurde abgeschaltet.",
+         u"%1 has no closing tag; the tag was disabled."},
+        {u"removed-closing-tag", u"Überzähliger schließender Tag %1 gelöscht.",
+         u"Surplus closing tag %1 deleted."},
+        {u"skeleton-added", u"Fehlendes %1 ergänzt.", u"Missing %1 added."},
+        {u"doctype-added", u"Dokumenttyp <!DOCTYPE html> ergänzt.",
+         u"Document type <!DOCTYPE html> added."},
+        {u"generator-meta", u"Generator-Zeile (meta name=\"generator\") gesetzt.",
+         u"Generator line (meta name=\"generator\") set."},
+    };
+    for (const Sentence& s : kSentences) {
+        if (kind != QStringView(s.kind)) continue;
+        const QString sentence = QString::fromUtf16(language == kGerman ? s.de : s.en);
+        return sentence.contains(u"%1") ? sentence.arg(detail) : sentence;
+    }
+    return detail.toString();
+}
+
 void finishReport(CheckRun& run, QStringView text) {
-    if (run.unclosed.empty()) return;
-    // Lines are counted as the editor counts them: CR LF, CR or LF ends one.
+    // Every unclosed opening and finding in text order: an index into `unclosed`, or
+    // into `findings` counted from `unclosed.size()` on.
+    const std::size_t nu = run.unclosed.size(), nf = run.findings.size();
+    std::vector<std::size_t> order;
+    order.reserve(nu + nf);
+    for (std::size_t u = 0, f = 0; u < nu || f < nf;) {
+        if (f == nf || (u < nu && run.unclosed[u].at <= run.findings[f].at))
+            order.push_back(u++);
+        else
+            order.push_back(nu + f++);
+    }
+    // Lines are counted as the editor counts them: CR LF, CR or LF ends one. Columns
+    // count characters, a surrogate pair as one.
     std::vector<std::pair<qsizetype, int>> lines; // report offset, line
-    lines.reserve(run.unclosed.size());
+    lines.reserve(nu);
+    run.finished.clear();
+    run.finished.reserve(nu + nf);
     qsizetype at = 0;
-    int line = 1;
-    for (const UnclosedOpening& u : run.unclosed) {
-        const qsizetype to = qBound<qsizetype>(0, u.at, text.size());
+    int line = 1, column = 1;
+    QString sentence;
+    std::pair<const void*, const void*> sentenceOf{};
+    for (const std::size_t k : order) {
+        const qsizetype where = k < nu ? run.unclosed[k].at : run.findings[k - nu].at;
+        const qsizetype to = qBound<qsizetype>(0, where, text.size());
         for (; at < to; ++at) {
             const QChar c = text[at];
-            if (c == u'\n' || (c == u'\r' && (at + 1 >= text.size() || text[at + 1] != u'\n')))
+            if (c == u'\n' || (c == u'\r' && (at + 1 >= text.size() || text[at + 1] != u'\n'))) {
                 ++line;
+                column = 1;
+            } else if (c != u'\r' && !c.isLowSurrogate()) {
+                ++column;
+            }
         }
-        lines.emplace_back(u.reportAt, line);
+        CheckFinding f;
+        f.line = line;
+        f.column = column;
+        f.offset = to;
+        if (k < nu) {
+            const UnclosedOpening& u = run.unclosed[k];
+            lines.emplace_back(u.reportAt, line);
+            f.kind = u.disabled ? QStringLiteral("disabled-tag")
+                     : u.mark   ? QStringLiteral("marked-element")
+                                : QStringLiteral("unclosed-element");
+            f.detail = u'<' + u.name + u'>';
+        } else {
+            const TrackedFinding& t = run.findings[k - nu];
+            // The kinds are literals that live as long as the program.
+            f.kind = QString::fromRawData(reinterpret_cast<const QChar*>(t.kind),
+                                          std::char_traits<char16_t>::length(t.kind));
+            f.detail = t.detail;
+        }
+        // Findings of one kind and one shared detail share their sentence too.
+        const std::pair<const void*, const void*> key{k < nu ? nullptr : run.findings[k - nu].kind,
+                                                      f.detail.constData()};
+        if (k < nu || key != sentenceOf) {
+            sentence = findingText(f.kind, f.detail, run.language);
+            sentenceOf = k < nu ? std::pair<const void*, const void*>{} : key;
+        }
+        f.text = sentence;
+        run.finished.push_back(std::move(f));
     }
+    run.findings.clear();
+    if (run.unclosed.empty()) return;
     std::sort(lines.begin(), lines.end());
     const QString word = tr2(run.language, QStringLiteral(" (Zeile "), QStringLiteral(" (line "));
     QString report;

@@ -42,7 +42,32 @@ struct UnclosedOpening {
     qsizetype reportAt;
     QString name;
     bool mark;
+    bool disabled = false; // "<b>" became "<!>"
 };
+
+// A repair or finding while the check runs: where it stands (an offset into the text as
+// the later steps change it, moved along with the unclosed openings), its kind (one of
+// the ids `findingText` knows) and what it names (a tag, an element).
+struct TrackedFinding {
+    qsizetype at;
+    const char16_t* kind;
+    QString detail;
+};
+
+// One repair or finding as the user sees it: its place in the checked text (the text
+// after the check), line and column from 1, the column counted in characters (code
+// points) of its line, and the offset from 0 in UTF-16 code units; a stable English
+// kind ("removed-empty-element", "unclosed-element", ...), what it names, and its
+// sentence in the run's language.
+struct CheckFinding {
+    int line = 1, column = 1;
+    qsizetype offset = 0;
+    QString kind, detail, text;
+    bool operator==(const CheckFinding&) const = default;
+};
+
+// The sentence for a finding of `kind` naming `detail`, in `language`.
+QString findingText(QStringView kind, QStringView detail, int language);
 
 // What one run of the check keeps while it runs.
 struct CheckRun {
@@ -61,6 +86,14 @@ struct CheckRun {
     // The unclosed openings the report names, in text order once the balance is done;
     // every later step moves them along, and their lines go into the report at the end.
     std::vector<UnclosedOpening> unclosed;
+    // The repairs and findings so far, in text order; every step moves them as it moves
+    // the unclosed openings.
+    std::vector<TrackedFinding> findings;
+    std::vector<TrackedFinding> spareFindings; // memory for merging new ones in
+    // Whether a step has to say what it changed: something is tracked.
+    bool tracking() const { return !unclosed.empty() || !findings.empty(); }
+    // Filled by finishReport: the unclosed openings and the findings with their places.
+    std::vector<CheckFinding> finished;
 };
 
 // First occurrence of `sub` in `text` at or after position `start`, ignoring case;
@@ -137,7 +170,9 @@ QString RemoveEmptyElements(const QString& text, const QString& opening, const Q
 // The new text of the check's analysis; appends the balance lines to `run.report`.
 QString CleanHtmlCode(const QString& text, CheckRun& run);
 
-// The line numbers of `run.unclosed` in `text` put into `run.report`; the list is emptied.
+// The line numbers of `run.unclosed` in `text` put into `run.report`, and every unclosed
+// opening and finding put into `run.finished` with its line and column; both lists are
+// emptied.
 void finishReport(CheckRun& run, QStringView text);
 
 // The whole check of a document text: the analysis, the empty-element removal, the
@@ -146,10 +181,19 @@ struct CheckedText {
     QString text;
     QString report; // the complete report as the user sees it
     int selStart = 0, selLength = 0;
+    std::vector<CheckFinding> findings; // in text order
 };
 CheckedText checkHtmlText(const QString& text, int language);
 
-// The command: the editor's document rewritten as one undo step, the report shown.
+// What the last Check HTML of the document found, for the shells to show or print; empty
+// when it did not run on the text (blank, not an HTML file).
+struct CheckFindings {
+    std::vector<CheckFinding> list;
+    int runs = 0; // how often the command ran: a shell sees a new list by it
+};
+
+// The command: the editor's document rewritten as one undo step, the report shown, the
+// findings left in the state CheckFindings.
 void Paragraph1Click(CommandContext& ctx);
 
 } // namespace brelto

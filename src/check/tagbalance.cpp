@@ -161,13 +161,14 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
         // "<b>" becomes "<!>", a declaration browsers ignore, only where nothing shows the
         // difference; "<a name=x>" or "<small>Version 1.0" stay as the page has them.
         const bool mark = structural(name);
-        if (!run.xhtml && !mark && hidesNothing(text, open[k], name)) {
+        const bool disable = !run.xhtml && !mark && hidesNothing(text, open[k], name);
+        if (disable) {
             text[open[k] + 1] = u'!';
             indexed.noteEdit(open[k], 2);
         }
         lines +=
             crlf() + message(13, run.language) + u' ' + opening + u' ' + message(12, run.language);
-        run.unclosed.push_back({open[k], run.report.size() + lines.size(), name, mark});
+        run.unclosed.push_back({open[k], run.report.size() + lines.size(), name, mark, disable});
     }
     if (no > nc && !optional)
         lines += crlf() + QString::number(no - nc) + closing + u' ' + message(14, run.language);
@@ -176,13 +177,25 @@ void balanceOne(IndexedText& indexed, const QString& opening, const QString& clo
         for (const int l : pairedWith)
             if (l >= 0) paired[l] = true;
         int blanked = 0;
+        std::vector<TrackedFinding> found;
+        const QString detail = QStringLiteral("</") + name + u'>';
         for (int l = 0; l < nc; ++l) {
             if (paired[l]) continue;
             for (qsizetype k = 0; k < closeLength[l]; ++k)
                 text[close[l] + k] = u' ';
             indexed.noteEdit(close[l], closeLength[l]);
+            found.push_back({close[l], u"removed-closing-tag", detail});
             ++blanked;
         }
+        // The blanks keep the length: nothing tracked moves. A tag blanked out has nothing
+        // left of its rewriting to report.
+        std::size_t b = 0;
+        std::erase_if(run.findings, [&](const TrackedFinding& f) {
+            while (b < found.size() && found[b].at < f.at)
+                ++b;
+            return b < found.size() && found[b].at == f.at;
+        });
+        addFindings(run, found);
         lines += crlf() + QString::number(blanked) + message(16, run.language) + closing +
                  message(17, run.language);
     }
@@ -311,7 +324,7 @@ void checktext::markAllDisabledTags(IndexedText& text, CheckRun& run) {
             out.append(working);
             return true;
         });
-        moveUnclosed(run, edits);
+        moveTracked(run, edits);
     }
     std::vector<Restored> restores;
     std::vector<qsizetype> gts;
@@ -342,10 +355,10 @@ void checktext::markAllDisabledTags(IndexedText& text, CheckRun& run) {
     if (gts.empty()) return;
     text.rewrite([&](QStringView in, QString& out) {
         applyRestores(in, restores, gts, out, run.xhtml ? kXmlMarker : kMarker,
-                      run.unclosed.empty() ? nullptr : &edits);
+                      run.tracking() ? &edits : nullptr);
         return true;
     });
-    moveUnclosed(run, edits);
+    moveTracked(run, edits);
 }
 
 QString MarkDisabledTags(const QString& text, const QString& disabled) {

@@ -1,6 +1,7 @@
 #include "check/tagindex.h"
 
 #include "check/checktext.h"
+#include "check/htmlcheck.h"
 #include "editor/textutil.h"
 
 #include <algorithm>
@@ -166,7 +167,8 @@ qsizetype IndexedText::nextOccurrence(QStringView lowerTerm, qsizetype from, std
     return -1;
 }
 
-bool IndexedText::replaceAll(QStringView lowerTerm, QStringView replacement) {
+bool IndexedText::replaceAll(QStringView lowerTerm, QStringView replacement,
+                             std::vector<TextEdit>* edits) {
     const std::vector<qsizetype> found = occurrences(lowerTerm);
     if (found.empty()) return false;
     return rewrite([&](QStringView text, QString& out) {
@@ -177,6 +179,7 @@ bool IndexedText::replaceAll(QStringView lowerTerm, QStringView replacement) {
         for (const qsizetype at : found) {
             out.append(text.sliced(copied, at - copied)).append(replacement);
             copied = at + lowerTerm.size();
+            if (edits) edits->push_back({at, lowerTerm.size(), replacement.size()});
         }
         out.append(text.sliced(copied));
         return true;

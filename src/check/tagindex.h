@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace brelto {
+struct TextEdit;
+}
+
 namespace brelto::checktext {
 
 class TagIndex {
@@ -78,7 +82,9 @@ public:
     // there is none.
     qsizetype nextOccurrence(QStringView lowerTerm, qsizetype from, std::size_t* cursor);
     // Every occurrence replaced in one left-to-right pass; true when there was one.
-    bool replaceAll(QStringView lowerTerm, QStringView replacement);
+    // `edits`, when given, gets one edit per occurrence.
+    bool replaceAll(QStringView lowerTerm, QStringView replacement,
+                    std::vector<TextEdit>* edits = nullptr);
 
 private:
     void invalidate() {

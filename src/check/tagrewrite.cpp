@@ -3,6 +3,9 @@
 #include "check/tagindex.h"
 #include "editor/textutil.h"
 
+#include <algorithm>
+#include <deque>
+
 namespace brelto {
 
 using namespace checktext;
@@ -80,6 +83,7 @@ namespace {
 // (behind a closing quote that belonged to the value).
 struct Value {
     qsizetype eq, start, end, resume;
+    bool unclosed = false; // a quote opened it and none closes it
 };
 
 // The attribute values of a tag, left to right. White space after "=" is passed over.
@@ -107,7 +111,7 @@ void attributeValues(QStringView tag, std::vector<Value>& values) {
         }
         // No end at all (only outside a tag): the value stays as it is.
         if (end < 0) break;
-        values.push_back({eq, start, end, resume});
+        values.push_back({eq, start, end, resume, !quote.isNull() && resume == end});
         from = resume;
     }
 }
@@ -122,7 +126,9 @@ QChar* writeLowerWithoutQuotes(QChar* w, QStringView part) {
 constexpr QStringView kQuot = u"&quot;";
 
 // The new form of `tag` (a whole tag, "<" to ">") appended to `out`.
-void rewriteTagInto(QStringView tag, QString& out) {
+// Returns whether the tag needed a repair beyond letter case and quoting: a value whose
+// quote was not closed, or one that held a double quote.
+bool rewriteTagInto(QStringView tag, QString& out) {
     thread_local std::vector<Value> values;
     attributeValues(tag, values);
     // A double quote inside a value is written as an entity, so that the value stays
@@ -151,6 +157,8 @@ void rewriteTagInto(QStringView tag, QString& out) {
     }
     w = writeLowerWithoutQuotes(w, tag.sliced(at));
     out.resize(w - begin);
+    return quotes > 0 ||
+           std::any_of(values.begin(), values.end(), [](const Value& v) { return v.unclosed; });
 }
 
 // br, hr, img and input closed in XHTML form; the new tag is `out` from `start` on.
@@ -178,7 +186,35 @@ QString RewriteTag(QStringView s) {
     return out;
 }
 
-void checktext::rewriteTagsInto(QStringView text, QString& out) {
+namespace {
+
+// A tag as a finding names it: "<", its name as the page wrote it (with a "/" of a closing
+// tag), ">". Pages repeat a few names many thousand times, so each is made once and
+// shared by its findings.
+class TagDetails {
+public:
+    const QString& of(QStringView tag) {
+        qsizetype end = 1;
+        if (end < tag.size() && tag[end] == u'/') ++end;
+        while (end < tag.size() &&
+               (isAsciiLetter(tag[end]) || (tag[end] >= u'0' && tag[end] <= u'9') ||
+                tag[end] == u':' || tag[end] == u'!' || tag[end] == u'-'))
+            ++end;
+        const QStringView name = tag.first(qMin<qsizetype>(end, 40));
+        for (const QString& d : m_made)
+            if (QStringView(d).chopped(1) == name) return d;
+        m_made.push_back(name.toString() + u'>');
+        return m_made.back();
+    }
+
+private:
+    std::deque<QString> m_made;
+};
+
+} // namespace
+
+void checktext::rewriteTagsInto(QStringView text, QString& out,
+                                std::vector<TrackedFinding>* changed) {
     // The rule rewrites tag after tag in place and searches on from the old tag's
     // length behind its start. A new tag of another length therefore either leaves
     // part of itself ahead of the search, where a "<" inside it starts a tag again,
@@ -189,6 +225,7 @@ void checktext::rewriteTagsInto(QStringView text, QString& out) {
     startOutput(out, n + n / 8 + 16);
     QString pending, tagText;
     qsizetype i = 0;
+    TagDetails details;
     for (;;) {
         QStringView old;
         const qsizetype lt = pending.indexOf(u'<');
@@ -228,8 +265,12 @@ void checktext::rewriteTagsInto(QStringView text, QString& out) {
         }
 
         const qsizetype tagStart = out.size();
-        rewriteTagInto(old, out);
+        const bool repaired = rewriteTagInto(old, out);
         closeEmptyElement(out, tagStart);
+        // Letter case, quotes and the XHTML form are how the check writes every tag, not
+        // repairs: a page in capitals would list each of its tags. Later tags start behind
+        // this one's start, so the list stays in text order.
+        if (changed && repaired) changed->push_back({tagStart, u"repaired-tag", details.of(old)});
         // Where the search goes on, counted from the tag's start.
         const qsizetype resume = old.size() - (tagStart == 0 ? 0 : 1);
         const qsizetype newEnd = out.size();

@@ -29,7 +29,7 @@ out=$(printf '<P>x' | "$cli" check --lang de --file-name a.htm 2>"$tmp/err")
 
 printf ' \n\t\n' >"$tmp/blank.htm"
 out=$("$cli" check --json "$tmp/blank.htm")
-[[ "$out" == '{"clipboard":"","messages":[],"modified":false,"selLength":0,"selStart":0,"text":" \r\n\t\r\n"}' ]] ||
+[[ "$out" == '{"clipboard":"","findings":[],"messages":[],"modified":false,"selLength":0,"selStart":0,"text":" \r\n\t\r\n"}' ]] ||
     fail "check on a blank page: $out"
 
 printf '<p>a\0b</p>' >"$tmp/binary.htm"

@@ -8,6 +8,7 @@
 #include "app/ui/diskwatcher.h"
 #include "app/ui/widgetinteraction.h"
 #include "app/ui/windowrecovery.h"
+#include "check/ui/findingspanel.h"
 #include "dialogs/gui/picturereader.h"
 #include "dialogs/ui/doctypedialog.h"
 #include "dialogs/ui/elementdialogs.h"
@@ -231,6 +232,7 @@ MainWindow::MainWindow(Interaction* asker, QWidget* parent) : QMainWindow(parent
     buildToolBars();
     buildContextMenu();
     buildStatusBar();
+    buildFindingActions();
     applyLanguage();
 
     buildFindDialogs();
@@ -616,6 +618,71 @@ void MainWindow::applyLanguage() {
         m_setBookmark[n]->setText(caption);
         m_gotoBookmark[n]->setText(caption);
     }
+    m_nextFinding->setText(tr2(language, QStringLiteral("Nächster Befund der Codeprüfung"),
+                               QStringLiteral("Next finding of the code check")));
+    m_previousFinding->setText(tr2(language, QStringLiteral("Voriger Befund der Codeprüfung"),
+                                   QStringLiteral("Previous finding of the code check")));
+    if (m_findingsPanel) m_findingsPanel->setLanguage(language);
+}
+
+void MainWindow::buildFindingActions() {
+    // Window actions, not document commands: they move through the list the window
+    // shows. F8 and Shift+F8 are no command's keys (src/app/commands.cpp).
+    const auto make = [this](const char* name, const QKeySequence& keys, int delta) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, delta] { stepFinding(delta); });
+        return action;
+    };
+    m_nextFinding = make("NextFinding", QKeySequence(Qt::Key_F8), 1);
+    m_previousFinding = make("PreviousFinding", QKeySequence(Qt::SHIFT | Qt::Key_F8), -1);
+}
+
+void MainWindow::showCheckFindings(const std::vector<CheckFinding>& findings) {
+    m_findingsFile = m_app.fileName;
+    std::vector<int> lines;
+    lines.reserve(findings.size());
+    for (const CheckFinding& f : findings)
+        lines.push_back(f.line);
+    m_editor->showPlaceMarkers(lines);
+    if (findings.empty() && !m_findingsPanel) return;
+    if (!m_findingsPanel) {
+        // Made on the first check that finds something: most sessions never need it.
+        m_findingsPanel = new FindingsPanel(this);
+        addDockWidget(Qt::BottomDockWidgetArea, m_findingsPanel);
+        connect(m_findingsPanel, &FindingsPanel::chosen, this,
+                [this](int index) { goToFinding(index, true); });
+    }
+    m_findingsPanel->setFindings(findings, m_app.language);
+    m_findingsPanel->setVisible(!findings.empty());
+}
+
+void MainWindow::goToFinding(int index, bool focusEditor) {
+    if (!m_findingsPanel || index < 0 || index >= int(m_findingsPanel->findings().size())) return;
+    const CheckFinding& f = m_findingsPanel->findings()[size_t(index)];
+    int line = m_editor->placeMarkerLine(size_t(index));
+    if (line <= 0) line = f.line;
+    // The column counts characters; the editor's count UTF-16 code units.
+    const QString text = m_ops->line(line - 1);
+    qsizetype unit = 0;
+    for (int c = 1; c < f.column && unit < text.size(); ++c)
+        unit += text[unit].isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
+    m_ops->setCaret({line, int(unit) + 1});
+    m_editor->ensureCursorVisible();
+    if (focusEditor) m_editor->setFocus();
+    updateStatusBar();
+}
+
+void MainWindow::stepFinding(int delta) {
+    if (!m_findingsPanel || m_findingsPanel->findings().empty()) return;
+    m_findingsPanel->show();
+    // The editor keeps the focus: F8 walks the list while typing goes on.
+    const QSignalBlocker quiet(m_findingsPanel);
+    m_findingsPanel->step(delta);
+    goToFinding(m_findingsPanel->current(), false);
 }
 
 void MainWindow::updateStatusBar() {
@@ -656,6 +723,15 @@ void MainWindow::afterCommand() {
     m_wordWrapAction->setChecked(m_ops->wordWrap());
     updateStatusBar();
     refreshBookmarkChecks();
+    // A check that ran shows its findings; another document takes them away.
+    const CheckFindings& found = m_app.state<CheckFindings>();
+    if (found.runs != m_checkRuns) {
+        m_checkRuns = found.runs;
+        showCheckFindings(found.list);
+    } else if (m_findingsPanel && !m_findingsPanel->findings().empty() &&
+               m_app.fileName != m_findingsFile) {
+        showCheckFindings({});
+    }
 }
 
 void MainWindow::applySettings() {

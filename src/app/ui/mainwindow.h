@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/recentfiles.h"
+#include "check/htmlcheck.h"
 #include "editor/editorops.h"
 #include "kernel/appstate.h"
 #include "kernel/commands.h"
@@ -24,6 +25,7 @@ namespace brelto {
 class DiskWatcher;
 class DocTypeDialog;
 class FindDialog;
+class FindingsPanel;
 class ReplaceDialog;
 class ScintillaOps;
 class ScrollHint;
@@ -92,6 +94,11 @@ public:
     DiskWatcher* diskWatcher() const { return m_diskWatcher; }
     ReplaceDialog* replaceDialog() const { return m_replaceDialog; }
     QString statusPanelText(int panel) const;
+    // The list of the last code check's findings; null until a check found something.
+    FindingsPanel* findingsPanel() const { return m_findingsPanel; }
+    // F8 and Shift+F8: the next and the previous finding.
+    QAction* nextFindingAction() const { return m_nextFinding; }
+    QAction* previousFindingAction() const { return m_previousFinding; }
     // True once the first-show sequence has run.
     bool started() const { return m_started; }
 
@@ -136,6 +143,14 @@ private:
     // Shows message 22 for an existing path that is not a regular file.
     bool refuseNonRegularFile(const QString& path);
     void setEditorTextMargins();
+    void buildFindingActions();
+    // The findings of a check that just ran in the list and the gutter; none hides the
+    // list.
+    void showCheckFindings(const std::vector<CheckFinding>& findings);
+    // The caret to finding `index`, where its marker is now (edits since the check
+    // moved it); the editor takes the focus when `focusEditor`.
+    void goToFinding(int index, bool focusEditor);
+    void stepFinding(int delta);
 
     AppState m_app;
     SourceEditor* m_editor = nullptr;
@@ -171,6 +186,11 @@ private:
     SetupDialog* m_setupDialog = nullptr;
     SimpleTextWindow* m_textWindow = nullptr;
     QString m_startupFile;
+    FindingsPanel* m_findingsPanel = nullptr;
+    QAction* m_nextFinding = nullptr;
+    QAction* m_previousFinding = nullptr;
+    int m_checkRuns = 0;    // the check runs the list has followed
+    QString m_findingsFile; // the document the findings belong to
     int m_appliedLanguage = -1;
     // Qt's own texts (file choosers, standard context menus) in the program's language.
     QTranslator m_qtTexts;

@@ -28,8 +28,10 @@ constexpr int kMarkerMargin = 1;
 constexpr int kMarkerMarginWidth = 16;
 constexpr int kGutterWithNumbers = 45;
 constexpr int kGutterWithoutNumbers = 25;
-// Bookmark n is drawn with marker number n; Scintilla keeps 25-31 for folding.
-constexpr int kBookmarkMask = (1 << kBookmarkCount) - 1;
+// Bookmark n is drawn with marker number n, places with the number behind them;
+// Scintilla keeps 25-31 for folding.
+constexpr int kPlaceMarker = kBookmarkCount;
+constexpr int kMarkerMask = ((1 << kBookmarkCount) - 1) | (1 << kPlaceMarker);
 
 constexpr int kCompletionDelayMs = 100;
 constexpr int kCompletionRows = 10;
@@ -153,7 +155,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     setMarginType(kNumberMargin, NumberMargin);
     setMarginType(kMarkerMargin, SymbolMargin);
     setMarginMarkerMask(kNumberMargin, 0);
-    setMarginMarkerMask(kMarkerMargin, kBookmarkMask);
+    setMarginMarkerMask(kMarkerMargin, kMarkerMask);
     setMarginSensitivity(kNumberMargin, true);
     setMarginSensitivity(kMarkerMargin, true);
     applyGutter();
@@ -363,6 +365,33 @@ int SourceEditor::bookmarkMarkerLine(int n) const {
     if (n < 0 || n >= kBookmarkCount || m_markerHandles[size_t(n)] < 0) return 0;
     const long line =
         SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<long>(m_markerHandles[size_t(n)]));
+    return line < 0 ? 0 : static_cast<int>(line) + 1;
+}
+
+void SourceEditor::showPlaceMarkers(const std::vector<int>& lines) {
+    SendScintilla(SCI_MARKERDELETEALL, static_cast<long>(kPlaceMarker));
+    m_placeHandles.clear();
+    if (lines.empty()) return;
+    if (!m_placeMarkerDefined) {
+        // A bar at the margin's left edge in the orange of a warning, which leaves a
+        // bookmark's ribbon on the same line readable.
+        markerDefine(LeftRectangle, kPlaceMarker);
+        setMarkerBackgroundColor(QColor(0xE0, 0x70, 0x00), kPlaceMarker);
+        setMarkerForegroundColor(QColor(0x80, 0x40, 0x00), kPlaceMarker);
+        m_placeMarkerDefined = true;
+    }
+    const long last = std::max(1L, SendScintilla(SCI_GETLINECOUNT));
+    m_placeHandles.reserve(lines.size());
+    for (const int line : lines) {
+        const long target = std::clamp(static_cast<long>(line), 1L, last) - 1;
+        m_placeHandles.push_back(static_cast<int>(SendScintilla(
+            SCI_MARKERADD, static_cast<unsigned long>(target), static_cast<long>(kPlaceMarker))));
+    }
+}
+
+int SourceEditor::placeMarkerLine(std::size_t i) const {
+    if (i >= m_placeHandles.size() || m_placeHandles[i] < 0) return 0;
+    const long line = SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<long>(m_placeHandles[i]));
     return line < 0 ? 0 : static_cast<int>(line) + 1;
 }
 

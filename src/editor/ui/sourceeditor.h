@@ -57,6 +57,12 @@ public:
     void showBookmarkMarker(int n, int line);
     // The line (from 1) bookmark n's marker is on now, after edits; 0 when none.
     int bookmarkMarkerLine(int n) const;
+    // Gutter markers for a list of places (the code check's findings), one per entry of
+    // `lines` (from 1, clamped to the text), in place of those shown before; an empty
+    // list takes them away.
+    void showPlaceMarkers(const std::vector<int>& lines);
+    // The line (from 1) the marker of place i is on now, after edits; 0 when none.
+    int placeMarkerLine(std::size_t i) const;
 
     // Copied and cut text carries the document's own line ends (LF or CR LF); the
     // editor itself always holds CR LF.
@@ -116,6 +122,8 @@ private:
     QsciLexerXML* m_xml = nullptr;
     std::array<int, kBookmarkCount> m_markerHandles;
     std::array<bool, kBookmarkCount> m_markerDefined{};
+    std::vector<int> m_placeHandles;
+    bool m_placeMarkerDefined = false;
 
     QTimer m_completionTimer;
     std::optional<std::vector<CompletionEntry>> m_entries;
